@@ -9,8 +9,6 @@
 
 void InstallFonts()
 {
-    InstallFontClassImplementation();
-    InstallTextMeshClassImplementation();
     Texture2D::AddLostTextureOwner(&Font::RebuildLostTextures);
 
     PlayerHooks hooks = GetPlayerHooks();

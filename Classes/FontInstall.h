@@ -1,5 +1,5 @@
 #pragma once
 
-// Fonts and text meshes: their classes (the font class starts FreeType and the device's font
-// map) and the text mesh cache's frame trim and flush.
+// Fonts and text meshes (their classes: InstallEngineClasses): the fonts' textures made again
+// after a lost context and the text mesh cache's frame trim and flush.
 void InstallFonts();

@@ -62,9 +62,6 @@ namespace
 
 void InstallRenderers()
 {
-    InstallRendererClassImplementations();
-    InstallOverlayClassImplementations();
-    InstallCullingClassImplementations();
     InstallMeshBatching();
 
     SetParticleSyncJobsFunction(&SyncParticleJobs);

@@ -1,5 +1,6 @@
 #include "Classes/ShellInstall.h"
 #include "Classes/DisplayServices.h"
+#include "Classes/EngineClasses.h"
 #include "Classes/FontInstall.h"
 #include "Classes/MouseEventTargets.h"
 #include "Classes/RenderingInstall.h"
@@ -8,26 +9,16 @@
 #include "External/shaderlang/Library/ShaderLangGlobals.h"
 #include "Platform/PhysicsKit/PhysicsSDK.h"
 #include "Platform/Shell/PlatformLog.h"
-#include "Runtime/Animation/AnimationClasses.h"
 #include "Runtime/Animation/AnimationManager.h"
-#include "Runtime/Audio/AudioClasses.h"
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Camera/LightingClasses.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/GfxDevice/GfxDeviceServices.h"
 #include "Runtime/IMGUI/IMGUIInstall.h"
 #include "Runtime/LegacyParticles/LegacyParticlesInstall.h"
 #include "Runtime/ParticleSystem/ParticleSystemInstall.h"
 #include "Runtime/Misc/CreatePrimitive.h"
 #include "Runtime/Misc/PlayerHooks.h"
-#include "Runtime/NavMesh/NavMeshSettings.h"
-#include "Runtime/Network/MasterServerInterface.h"
-#include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkScriptCalls.h"
-#include "Runtime/Network/NetworkView.h"
-#include "Runtime/Physics/PhysicsManager.h"
-#include "Runtime/Terrain/TerrainData.h"
-#include "Runtime/Shaders/ComputeShader.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -52,13 +43,12 @@ namespace
         Shader::GetDefault();
     }
 
-    // The shader language and the shader asset: the device and texture services, the asset's
-    // class, the start-up in the engine's graphics start-up (the default shader after it) and
-    // the clean-up at shutdown, which ends with the shader language's.
+    // The shader language and the shader asset: the device and texture services, the start-up
+    // in the engine's graphics start-up (the default shader after it) and the clean-up at
+    // shutdown, which ends with the shader language's.
     void InstallShaderLanguage()
     {
         ShaderLang::InstallShaderLangServices();
-        InstallShaderClassImplementation();
         PlayerHooks hooks = GetPlayerHooks();
         hooks.initializeShaderLang = &ShaderLang::InitShaderLang;
         hooks.createErrorShader = &CreateErrorShader;
@@ -69,12 +59,10 @@ namespace
         SetGfxDeviceServices(gfx);
     }
 
-    // Materials and compute shaders: their classes, every material's clean-up at quit and the
-    // default material of primitives made from code.
+    // Materials: every material's clean-up at quit and the default material of primitives made
+    // from code.
     void InstallMaterials()
     {
-        InstallMaterialClassImplementation();
-        InstallComputeShaderClassImplementation();
         PlayerHooks hooks = GetPlayerHooks();
         hooks.releaseMaterialsForCleanup = &ReleaseMaterialsForCleanup;
         SetPlayerHooks(&hooks);
@@ -83,27 +71,20 @@ namespace
         SetPrimitiveHooks(primitives);
     }
 
-    // Legacy animation: its classes and the manager's update in each fixed step and after Update.
+    // Legacy animation: the manager's update in each fixed step and after Update.
     void InstallAnimation()
     {
-        InstallAnimationClassImplementations();
         PlayerHooks hooks = GetPlayerHooks();
         hooks.animationUpdate = &AnimationManager::UpdateAll;
         SetPlayerHooks(&hooks);
-    }
-
-    // Lights, the render settings whose class callbacks make the built-in textures and the
-    // light manager, lightmaps, light probes and the lightmap merge of additive loads.
-    void InstallLighting()
-    {
-        InstallLightingClassImplementations();
-        InstallLightmapMergeHooks();
     }
 }
 
 void InstallShellLayer()
 {
     Platform::SetPlatformLogHook(RouteToEngineLog);
+    // Every library's classes, then the services and hooks of each.
+    InstallEngineClasses();
     // Lowest first: the sensors and the keyboard, then the touch table, then the views and
     // displays that use them, then the delegate's notification events.
     InstallMotionShellServices();
@@ -113,26 +94,19 @@ void InstallShellLayer()
     InstallNotificationShellServices();
     InstallTextureServices();
     InstallShaderLanguage();
-    InstallMeshClassImplementation();
     InstallMaterials();
     InstallRenderers();
     InstallParticleSystems();
     InstallLegacyParticles();
-    InstallLighting();
+    // The lightmap merge of additive loads.
+    InstallLightmapMergeHooks();
     InstallCameraServices();
     InstallFonts();
     InstallIMGUI();
     // Bullet's process-wide callbacks, before any physics world exists.
     PhysicsKit::InstallBulletCallbacks();
-    InstallNetworkManagerClassImplementation();
-    InstallNetworkViewClassImplementation();
-    InstallMasterServerInterfaceClassImplementation();
     InstallRemoteCallRegistration();
-    InstallPhysicsClassImplementations();
-    InstallTerrainClassImplementations();
-    InstallNavMeshClassImplementations();
     InstallProceduralMaterialServices();
     InstallAnimation();
-    InstallAudioClassImplementations();
     InstallMouseEventTargets();
 }

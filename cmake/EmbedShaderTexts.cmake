@@ -1,12 +1,21 @@
 # Writes OUTPUT, a C++ source holding the texts of the shader files INPUTS ("|"-separated paths)
-# as the table kBuiltinShaderTexts, each under its file name:
-#   cmake -DOUTPUT=FILE -DINPUTS="A|B|..." -P EmbedShaderTexts.cmake
+# as the table kBuiltinShaderTexts, each under its file name, or under its path in BASE when
+# given; TABLE, COUNT and HEADER name another table, its count and the header declaring them:
+#   cmake -DOUTPUT=FILE -DINPUTS="A|B|..." [-DBASE=DIR -DTABLE=NAME -DCOUNT=NAME -DHEADER=PATH] -P EmbedShaderTexts.cmake
 string(REPLACE "|" ";" inputs "${INPUTS}")
+if(NOT TABLE)
+  set(TABLE kBuiltinShaderTexts)
+  set(COUNT kBuiltinShaderTextCount)
+  set(HEADER tools/data-builder/BuiltinShaders.h)
+endif()
 set(arrays "")
 set(entries "")
 set(index 0)
 foreach(path ${inputs})
   get_filename_component(name "${path}" NAME)
+  if(BASE)
+    file(RELATIVE_PATH name "${BASE}" "${path}")
+  endif()
   file(READ "${path}" hex HEX)
   string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
   string(REGEX REPLACE "((0x[0-9a-f][0-9a-f],){24})" "\\1\n        " bytes "${bytes}")
@@ -14,7 +23,7 @@ foreach(path ${inputs})
   string(APPEND entries "    { \"${name}\", kText${index}, sizeof(kText${index}) - 1 },\n")
   math(EXPR index "${index} + 1")
 endforeach()
-set(source "// Written by cmake/EmbedShaderTexts.cmake from the shader files; not edited by hand.\n#include \"tools/data-builder/BuiltinShaders.h\"\n\nnamespace\n{\n${arrays}}\n\nconst BuiltinShaderText kBuiltinShaderTexts[] = {\n${entries}};\nconst size_t kBuiltinShaderTextCount = sizeof(kBuiltinShaderTexts) / sizeof(kBuiltinShaderTexts[0]);\n")
+set(source "// Written by cmake/EmbedShaderTexts.cmake from the shader files; not edited by hand.\n#include \"${HEADER}\"\n\nnamespace\n{\n${arrays}}\n\nconst BuiltinShaderText ${TABLE}[] = {\n${entries}};\nconst size_t ${COUNT} = sizeof(${TABLE}) / sizeof(${TABLE}[0]);\n")
 # Rewritten only when it changes, so that the sources that include it are not built again.
 if(EXISTS "${OUTPUT}")
   file(READ "${OUTPUT}" old)

@@ -16,8 +16,8 @@
 #include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/Filters/RendererClasses.h"
 #include "Runtime/Misc/GameObjectUtility.h"
-#include "Runtime/Tarvel/avatar/AvatarTestSupport.h"
-#include "Runtime/Tarvel/clip/ClipMuscleTestSupport.h"
+#include "Runtime/Tarvel/avatar/ReferenceAvatars.h"
+#include "Runtime/Tarvel/clip/DenseMuscleClips.h"
 #include "Runtime/Tarvel/controller/ControllerBuilder.h"
 
 namespace

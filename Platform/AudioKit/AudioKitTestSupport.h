@@ -1,7 +1,7 @@
 #pragma once
 // Fixtures of the audio kit tests: a manual-mode system and writers of the formats it reads.
 
-#include "Platform/AudioKit/AudioEncodingTestSupport.h"
+#include "Platform/AudioEncoding/AudioEncoding.h"
 #include "Platform/AudioKit/AudioKit.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 namespace AudioKitTests
 {
     using namespace AudioKit;
+    using namespace AudioEncoding;
 
     const int kRate = 48000;
     const unsigned int kBlock = 256;

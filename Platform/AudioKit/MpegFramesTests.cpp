@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include "Platform/AudioKit/AudioEncodingTestSupport.h"
+#include "Platform/AudioEncoding/AudioEncoding.h"
 #include "Platform/AudioKit/MpegFrames.h"
 
 using namespace AudioKit;
-using AudioKitTests::Bytes;
+using AudioEncoding::Bytes;
 
 namespace
 {
@@ -56,7 +56,7 @@ namespace
 // and bytes that are no frame, are found and placed.
 TEST(MpegFrames, WholeFilesPassAndCutOnesAreFoundWhereTheyEnd)
 {
-    const Bytes mp3 = AudioKitTests::EncodeMpeg(AudioKitTests::Sine(44100 / 2, 440.0, 44100.0), 1, 44100);
+    const Bytes mp3 = AudioEncoding::EncodeMpeg(AudioEncoding::Sine(44100 / 2, 440.0, 44100.0), 1, 44100);
     ASSERT_GT(mp3.size(), 4000u);
     const MpegFramesScan whole = ScanMpegFrames(mp3.data(), mp3.size());
     ASSERT_STREQ("whole", FaultName(whole.fault));

@@ -1,7 +1,7 @@
 #include <string>
 #include "Runtime/Animation/AnimationTestSupport.h"
 #include "Runtime/Serialize/TransferFunctions/LogCaptureTestSupport.h"
-#include "Runtime/Tarvel/clip/ClipMuscleTestSupport.h"
+#include "Runtime/Tarvel/clip/DenseMuscleClips.h"
 
 // The clip's muscle clip: stored with the clip, checked when loaded, offered only when sound.
 using namespace AnimationTests;

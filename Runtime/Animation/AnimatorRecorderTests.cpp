@@ -4,7 +4,7 @@
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
 #include "Runtime/Tarvel/TarvelTestSupport.h"
 #include "Runtime/Tarvel/avatar/AvatarMemory.h"
-#include "Runtime/Tarvel/avatar/AvatarTestSupport.h"
+#include "Runtime/Tarvel/avatar/ReferenceAvatars.h"
 #include "Runtime/Tarvel/controller/ControllerMemory.h"
 #include "Runtime/Tarvel/serialize/BlobCopy.h"
 

@@ -8,7 +8,7 @@
 #include "Runtime/Animation/HumanTrait.h"
 #include "Runtime/Tarvel/TarvelTestSupport.h"
 #include "Runtime/Tarvel/avatar/AvatarMemory.h"
-#include "Runtime/Tarvel/avatar/AvatarTestSupport.h"
+#include "Runtime/Tarvel/avatar/ReferenceAvatars.h"
 #include "Runtime/Tarvel/avatar/AvatarWorkspace.h"
 #include "Runtime/Tarvel/base/NameId.h"
 #include "Runtime/Tarvel/controller/ControllerMemory.h"

@@ -6,7 +6,7 @@
 #include "Runtime/Animation/HumanTrait.h"
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
 #include "Runtime/Tarvel/base/NameId.h"
-#include "Runtime/Tarvel/human/HumanTestSupport.h"
+#include "Runtime/Tarvel/human/ReferenceHuman.h"
 
 using namespace AnimationTests;
 

@@ -7,7 +7,7 @@
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Serialize/TransferFunctions/GenerateTypeTree.h"
 #include "Runtime/Serialize/TransferFunctions/LogCaptureTestSupport.h"
-#include "Runtime/Tarvel/avatar/AvatarTestSupport.h"
+#include "Runtime/Tarvel/avatar/ReferenceAvatars.h"
 #include "Runtime/Tarvel/base/NameId.h"
 
 using namespace AnimationTests;

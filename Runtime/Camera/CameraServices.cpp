@@ -85,8 +85,6 @@ bool GetCurrentCameraPixelRect(float rect[4])
 
 void InstallCameraServices()
 {
-    InstallCameraClassImplementation();
-    InstallGraphicsSettingsClassImplementation();
     PlayerHooks hooks = {};
     hooks.renderOffscreenCameras = &RenderOffscreenCameras;
     hooks.renderCameras = &RenderCameras;

@@ -38,7 +38,6 @@ void InstallLegacyParticleClassImplementations()
 
 void InstallLegacyParticles()
 {
-    InstallLegacyParticleClassImplementations();
     PlayerHooks hooks = GetPlayerHooks();
     hooks.updateLegacyParticleEmitters = &ParticleEmitter::UpdateAllParticleSystems;
     SetPlayerHooks(&hooks);

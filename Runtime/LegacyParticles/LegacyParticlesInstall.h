@@ -2,5 +2,5 @@
 
 // The legacy particle classes (emitters, animator, renderer, world collider).
 void InstallLegacyParticleClassImplementations();
-// The classes and the player loop's legacy particle phase.
+// The player loop's legacy particle phase (the classes installed apart).
 void InstallLegacyParticles();

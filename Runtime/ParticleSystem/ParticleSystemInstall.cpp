@@ -38,8 +38,6 @@ void InstallParticleSystemClassImplementations()
 
 void InstallParticleSystems()
 {
-    InstallParticleSystemClassImplementations();
-
     PlayerHooks hooks = GetPlayerHooks();
     hooks.particleBeginUpdateAll = &BeginUpdateAll;
     hooks.particleEndUpdateAll = &ParticleSystem::EndUpdateAll;

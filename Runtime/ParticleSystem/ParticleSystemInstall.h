@@ -1,6 +1,6 @@
 #pragma once
 
-// The particle system classes, the frame calls on the player loop (begin after the network
+// The particle systems' part of the player (their classes installed apart): the frame calls on the player loop (begin after the network
 // update, end after the legacy particles, the job sync before rendering and the level-load
 // update), and the batched drawing of their renderers.
 void InstallParticleSystems();

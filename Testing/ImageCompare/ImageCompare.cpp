@@ -14,6 +14,10 @@
 // image does not match is replaced by the image (the line "updated REFERENCE" says so), and the
 // listed pixels are then checked on the image: every reference of the suite is made again by
 // running the suite that way, and the checks beside each reference still have to hold.
+// A reference's pixel facts live beside it, in a file of the same name ending in ".facts"
+// (sample-data-frame.png: sample-data-frame.facts), and are checked with those listed: one fact a
+// line, in the forms above, followed by its reason, which a failing fact prints; lines starting
+// with "#" and blank lines are comments. A line without a reason is a bad argument.
 #include <png.h>
 #include <algorithm>
 #include <cstdio>
@@ -134,6 +138,56 @@ int PrintPixels(int argc, char** argv)
     return 0;
 }
 
+namespace
+{
+    // A pixel fact: an argument of the forms above and, from a facts file, its reason.
+    struct Fact
+    {
+        std::string text;
+        std::string reason;
+    };
+
+    std::string FactsFileOf(const std::string& reference)
+    {
+        const size_t dot = reference.rfind('.');
+        const size_t slash = reference.rfind('/');
+        const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+        return (hasExtension ? reference.substr(0, dot) : reference) + ".facts";
+    }
+
+    // Reads the facts file beside the reference, when there is one. False on a malformed line.
+    bool ReadFacts(const std::string& path, std::vector<Fact>& facts)
+    {
+        std::ifstream in(path);
+        if (!in)
+            return true;
+        std::string line;
+        for (int number = 1; std::getline(in, line); ++number)
+        {
+            const size_t start = line.find_first_not_of(" \t\r");
+            if (start == std::string::npos || line[start] == '#')
+                continue;
+            const size_t end = line.find_first_of(" \t", start);
+            const size_t reason = end == std::string::npos ? std::string::npos : line.find_first_not_of(" \t\r", end);
+            if (reason == std::string::npos)
+            {
+                fprintf(stderr, "%s:%d: a fact without its reason: %s\n", path.c_str(), number, line.c_str());
+                return false;
+            }
+            size_t last = line.find_last_not_of(" \t\r");
+            facts.push_back({ line.substr(start, end - start), path + ":" + std::to_string(number) + ": " + line.substr(reason, last + 1 - reason) });
+        }
+        return true;
+    }
+
+    int Failed(const Fact& fact)
+    {
+        if (!fact.reason.empty())
+            fprintf(stderr, "  (%s)\n", fact.reason.c_str());
+        return 1;
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc >= 3 && strcmp(argv[1], "-pixels") == 0)
@@ -194,18 +248,24 @@ int main(int argc, char** argv)
             return fprintf(stderr, "could not update %s\n", argv[2]), 1;
         fprintf(stderr, "updated %s\n", argv[2]);
     }
+    std::vector<Fact> facts;
     for (int a = 4; a < argc; ++a)
+        facts.push_back({ argv[a], "" });
+    if (!ReadFacts(FactsFileOf(argv[2]), facts))
+        return 2;
+    for (const Fact& fact : facts)
     {
+        const char* argument = fact.text.c_str();
         int x = 0, y = 0, r = 0, g = 0, b = 0;
-        if (strncmp(argv[a], "skip=", 5) == 0)
+        if (strncmp(argument, "skip=", 5) == 0)
             continue;
-        if (strncmp(argv[a], "ink=", 4) == 0)
+        if (strncmp(argument, "ink=", 4) == 0)
         {
             int w = 0, h = 0;
-            if (sscanf(argv[a], "ink=%d,%d,%d,%d=%d,%d,%d", &x, &y, &w, &h, &r, &g, &b) != 7 || x < 0 || y < 0 || w <= 0 ||
+            if (sscanf(argument, "ink=%d,%d,%d,%d=%d,%d,%d", &x, &y, &w, &h, &r, &g, &b) != 7 || x < 0 || y < 0 || w <= 0 ||
                 h <= 0 || x + w > image.width || y + h > image.height)
             {
-                fprintf(stderr, "bad ink argument: %s\n", argv[a]);
+                fprintf(stderr, "bad ink argument: %s\n", argument);
                 return 2;
             }
             const int expected[3] = { r, g, b };
@@ -220,17 +280,17 @@ int main(int argc, char** argv)
             if (!found)
             {
                 fprintf(stderr, "no pixel of %d,%d,%d in the rectangle %d,%d %dx%d\n", r, g, b, x, y, w, h);
-                return 1;
+                return Failed(fact);
             }
             continue;
         }
-        if (strncmp(argv[a], "colours=", 8) == 0)
+        if (strncmp(argument, "colours=", 8) == 0)
         {
             int w = 0, h = 0, least = 0;
-            if (sscanf(argv[a], "colours=%d,%d,%d,%d=%d", &x, &y, &w, &h, &least) != 5 || x < 0 || y < 0 || w <= 0 ||
+            if (sscanf(argument, "colours=%d,%d,%d,%d=%d", &x, &y, &w, &h, &least) != 5 || x < 0 || y < 0 || w <= 0 ||
                 h <= 0 || x + w > image.width || y + h > image.height)
             {
-                fprintf(stderr, "bad colours argument: %s\n", argv[a]);
+                fprintf(stderr, "bad colours argument: %s\n", argument);
                 return 2;
             }
             std::vector<int> seen;
@@ -245,13 +305,13 @@ int main(int argc, char** argv)
             if (distinct < least)
             {
                 fprintf(stderr, "the rectangle %d,%d %dx%d has %d colours, expected at least %d\n", x, y, w, h, distinct, least);
-                return 1;
+                return Failed(fact);
             }
             continue;
         }
-        if (sscanf(argv[a], "%d,%d=%d,%d,%d", &x, &y, &r, &g, &b) != 5 || x < 0 || y < 0 || x >= image.width || y >= image.height)
+        if (sscanf(argument, "%d,%d=%d,%d,%d", &x, &y, &r, &g, &b) != 5 || x < 0 || y < 0 || x >= image.width || y >= image.height)
         {
-            fprintf(stderr, "bad pixel argument: %s\n", argv[a]);
+            fprintf(stderr, "bad pixel argument: %s\n", argument);
             return 2;
         }
         const unsigned char* p = &image.rgb[(size_t(y) * image.width + x) * 3];
@@ -260,7 +320,7 @@ int main(int argc, char** argv)
             if (abs(int(p[c]) - expected[c]) > tolerance)
             {
                 fprintf(stderr, "pixel %d,%d is %d,%d,%d, expected %d,%d,%d\n", x, y, p[0], p[1], p[2], r, g, b);
-                return 1;
+                return Failed(fact);
             }
     }
     printf("image %dx%d matches its reference\n", image.width, image.height);

@@ -12,7 +12,7 @@
 #include "Runtime/Animation/AnimatorRecorder.h"
 #include "Runtime/Tarvel/TarvelTestSupport.h"
 #include "Runtime/Tarvel/avatar/AvatarMemory.h"
-#include "Runtime/Tarvel/avatar/AvatarTestSupport.h"
+#include "Runtime/Tarvel/avatar/ReferenceAvatars.h"
 #include "Runtime/Tarvel/controller/ControllerMemory.h"
 #include "Runtime/Tarvel/serialize/BlobCopy.h"
 

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include "Runtime/Tarvel/human/Human.h"
-#include "Runtime/Tarvel/human/HumanTestSupport.h"
-#include "Runtime/Tarvel/clip/ClipMuscleTestSupport.h"
+#include "Runtime/Tarvel/human/ReferenceHuman.h"
+#include "Runtime/Tarvel/clip/DenseMuscleClips.h"
 #include <vector>
 
 using namespace tarvel;

@@ -7,7 +7,6 @@
 // ratios, each with the best and the median of five runs.
 // Goal: without gravity, the manager's step at most 1.6 times the kit's step alone
 // Goal: with gravity and a floor, at most 1.3 times
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -37,12 +36,6 @@ namespace
     Transform& TransformOf(Kesto::GameObject& go)
     {
         return *static_cast<Transform*>(go.QueryComponentExactClass(Transform::GetClassIDStatic()));
-    }
-
-    double Median(std::vector<double> values)
-    {
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
     }
 
     // Manager step / kit step over the steps, the two timed in alternating blocks of ten steps so

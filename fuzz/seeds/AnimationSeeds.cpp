@@ -6,7 +6,7 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/MemoryCacheWriter.h"
-#include "Runtime/Tarvel/clip/ClipMuscleTestSupport.h"
+#include "Runtime/Tarvel/clip/DenseMuscleClips.h"
 
 namespace
 {

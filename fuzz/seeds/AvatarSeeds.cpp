@@ -5,7 +5,7 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/MemoryCacheWriter.h"
-#include "Runtime/Tarvel/avatar/AvatarTestSupport.h"
+#include "Runtime/Tarvel/avatar/ReferenceAvatars.h"
 
 namespace
 {

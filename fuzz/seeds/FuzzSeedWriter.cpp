@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include <sys/stat.h>
+#include "Classes/EngineClasses.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/seeds/AnimationSeeds.h"
 #include "fuzz/seeds/AnimatorControllerSeeds.h"
@@ -34,16 +35,6 @@
 #include "fuzz/seeds/ShellSeeds.h"
 #include "fuzz/seeds/StoredProductNameSeeds.h"
 #include "fuzz/seeds/TerrainSeeds.h"
-#include "Runtime/Animation/AnimationClasses.h"
-#include "Runtime/Camera/LightingClasses.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
-#include "Runtime/Filters/RendererClasses.h"
-#include "Runtime/LegacyParticles/LegacyParticlesInstall.h"
-#include "Runtime/NavMesh/NavMeshSettings.h"
-#include "Runtime/ParticleSystem/ParticleSystemInstall.h"
-#include "Runtime/Physics/PhysicsManager.h"
-#include "Runtime/Shaders/Substance/SubstanceInstall.h"
-#include "Runtime/Terrain/TerrainData.h"
 
 namespace
 {
@@ -63,16 +54,7 @@ int main(int argc, char** argv)
     const std::string root = argv[1];
     SetSeedRoot(root);
     mkdir(root.c_str(), 0755);
-    InstallPhysicsClassImplementations();
-    InstallTerrainClassImplementations();
-    InstallNavMeshClassImplementations();
-    InstallSubstanceClassImplementations();
-    InstallAnimationClassImplementations();
-    InstallLightingClassImplementations();
-    InstallMeshClassImplementation();
-    InstallRendererClassImplementations();
-    InstallParticleSystemClassImplementations();
-    InstallLegacyParticleClassImplementations();
+    InstallEngineClasses();
     StartFuzzEngine();
     SerializedFileSeeds();
     StoredProductNameSeeds();

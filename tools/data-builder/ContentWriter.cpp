@@ -26,6 +26,7 @@
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/Utilities/Word.h"
+#include "tools/data-builder/BuilderEngine.h"
 #include "tools/data-builder/BuilderLog.h"
 #include "tools/data-builder/BuiltinResources.h"
 #include "tools/data-builder/BuiltinShaders.h"
@@ -64,18 +65,6 @@ bool IsInPrefab(int32_t gameObjectID)
     }
     return false;
 }
-Object* MakeManager(int classID)
-{
-    if (classID < 0)
-        return nullptr;
-    Object* manager = Object::CreateByClassID(classID, 0, kMemManager, kRegisterNow);
-    if (manager == nullptr)
-        return nullptr;
-    manager->Reset();
-    manager->SetName(Object::GetClassNameByID(classID).c_str());
-    return manager;
-}
-
 void AddGameObject(Kesto::GameObject& go, int32_t& nextLocalID, std::vector<ObjectToWrite>& objects)
 {
     objects.push_back({ &go, nextLocalID++ });

@@ -17,23 +17,7 @@
 #include <vector>
 #include <mono/metadata/tokentype.h>
 #include "Classes/ProcessEntry.h"
-#include "External/shaderlang/Library/ShaderLangGlobals.h"
-#include "Runtime/Animation/AnimationClasses.h"
-#include "Runtime/Audio/AudioClasses.h"
-#include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CullingClasses.h"
-#include "Runtime/Camera/GraphicsSettings.h"
-#include "Runtime/Camera/LightingClasses.h"
-#include "Runtime/Camera/OverlayClasses.h"
-#include "Runtime/Filters/Mesh/Mesh.h"
-#include "Runtime/Filters/Misc/Font.h"
-#include "Runtime/Filters/Misc/TextMesh.h"
-#include "Runtime/Filters/RendererClasses.h"
-#include "Runtime/LegacyParticles/LegacyParticlesInstall.h"
-#include "Runtime/ParticleSystem/ParticleSystemInstall.h"
 #include "Runtime/Misc/Player.h"
-#include "Runtime/Misc/RegisterAllClasses.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
@@ -42,20 +26,10 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoScriptSetup.h"
 #include "Runtime/Mono/MonoScriptingRuntime.h"
-#include "Runtime/Network/MasterServerInterface.h"
-#include "Runtime/Network/NetworkManager.h"
-#include "Runtime/Network/NetworkView.h"
-#include "Runtime/NavMesh/NavMeshSettings.h"
-#include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
-#include "Runtime/Shaders/ComputeShader.h"
-#include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/Shader.h"
-#include "Runtime/Shaders/Substance/SubstanceInstall.h"
-#include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/PathNameUtility.h"
-#include "tools/data-builder/BuilderGfxDevice.h"
+#include "tools/data-builder/BuilderEngine.h"
 #include "tools/data-builder/BuilderLog.h"
 #include "tools/data-builder/ContentCalls.h"
 #include "tools/data-builder/ContentRecord.h"
@@ -93,48 +67,6 @@ bool ParseOptions(int argc, char** argv)
             return false;
     }
     return !GetContentRecord().options.content.empty();
-}
-
-// The device the built-in and the content's shaders parse against.
-BuilderGfxDevice& BuilderDevice()
-{
-    static BuilderGfxDevice device;
-    return device;
-}
-
-void InstallClasses()
-{
-    PlayerStaticInitialize();
-    SetGfxDevice(&BuilderDevice());
-    ShaderLang::InstallShaderLangServices();
-    InstallEngineClassImplementation(MonoManager::GetClassIDStatic(), &RegisterClass_MonoManager, &MonoManager::RegisterClassStatic);
-    InstallScriptClassImplementations();
-    InstallShaderClassImplementation();
-    InstallMeshClassImplementation();
-    InstallMaterialClassImplementation();
-    InstallComputeShaderClassImplementation();
-    InstallLightingClassImplementations();
-    InstallCameraClassImplementation();
-    InstallGraphicsSettingsClassImplementation();
-    InstallNetworkManagerClassImplementation();
-    InstallNetworkViewClassImplementation();
-    InstallMasterServerInterfaceClassImplementation();
-    InstallRendererClassImplementations();
-    InstallOverlayClassImplementations();
-    InstallCullingClassImplementations();
-    InstallPhysicsClassImplementations();
-    InstallTerrainClassImplementations();
-    InstallNavMeshClassImplementations();
-    InstallAnimationClassImplementations();
-    InstallAudioClassImplementations();
-    InstallFontClassImplementation();
-    InstallTextMeshClassImplementation();
-    InstallSubstanceClassImplementations();
-    InstallParticleSystemClassImplementations();
-    InstallLegacyParticleClassImplementations();
-    InitPersistentManager();
-    InitializeEngine();
-    BuildMessageHandlerTables();
 }
 
 // The runtime over DATA/Managed with the engine's and the game's assemblies.
@@ -229,7 +161,7 @@ int main(int argc, char** argv)
         fprintf(stderr, "usage: KestoDataBuilder DATA -content CONTENT.dll -contentdir DIR... [-assembly NAME.dll]... [-option NAME=VALUE]... [-log FILE]\n");
         return 2;
     }
-    InstallClasses();
+    StartBuilderEngine();
     MonoManager* scripting = StartScripting();
     if (scripting == nullptr)
         return Fail("the scripting runtime did not start over %s/Managed", GetContentRecord().options.data);

@@ -53,7 +53,7 @@ namespace
     }
 }
 
-void AddSampleAnimation(std::vector<TestObjectToWrite>& objects, MonoManager& scripting)
+void AddSampleAnimation(std::vector<ObjectToWrite>& objects, MonoManager& scripting)
 {
     int32_t localID = kFirstAnimationLocalID;
     AnimationClip* clip = static_cast<AnimationClip*>(Object::CreateByClassID(AnimationClip::GetClassIDStatic(), 0, kMemAnimation, kRegisterNow));
@@ -93,7 +93,7 @@ void AddSampleAnimation(std::vector<TestObjectToWrite>& objects, MonoManager& sc
         objects.push_back({ &cube.GetComponentAtIndex(i), localID++ });
 }
 
-void AddSampleAnimationBindings(std::vector<TestObjectToWrite>& objects, MonoManager& scripting)
+void AddSampleAnimationBindings(std::vector<ObjectToWrite>& objects, MonoManager& scripting)
 {
     int32_t localID = kFirstAnimationBindingsLocalID;
     // A small cube, so the frame shows where the script's clip puts the object.

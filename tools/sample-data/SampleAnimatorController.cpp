@@ -62,7 +62,7 @@ namespace
         return MakeController(allocator, &layer, 1, &machine, 1, parameters, defaults);
     }
 
-    void AddHumanoidController(std::vector<TestObjectToWrite>& objects)
+    void AddHumanoidController(std::vector<ObjectToWrite>& objects)
     {
         AnimationClip* clip = FindNamedSampleObject<AnimationClip>(objects, kHumanClipName);
         AnimatorController* controller = static_cast<AnimatorController*>(
@@ -88,7 +88,7 @@ namespace
     }
 }
 
-void AddSampleAnimatorController(std::vector<TestObjectToWrite>& objects)
+void AddSampleAnimatorController(std::vector<ObjectToWrite>& objects)
 {
     AnimationClip* clip = FindNamedSampleObject<AnimationClip>(objects, kClipName);
     AnimatorController* controller = static_cast<AnimatorController*>(

@@ -57,7 +57,7 @@ namespace
 
     // A small cube below the named bone, so the frame shows where the pose puts that bone. The
     // cube is a child object of its own: the animator writes the bone's scale, not the child's.
-    Kesto::GameObject* AddBoneCube(std::vector<TestObjectToWrite>& objects, const std::vector<Kesto::GameObject*>& nodes, const char* bone)
+    Kesto::GameObject* AddBoneCube(std::vector<ObjectToWrite>& objects, const std::vector<Kesto::GameObject*>& nodes, const char* bone)
     {
         for (Kesto::GameObject* node : nodes)
         {
@@ -81,7 +81,7 @@ namespace
         return nullptr;
     }
 
-    void AddAnimatedObject(std::vector<TestObjectToWrite>& objects, MonoManager& scripting, int32_t& localID, const char* name,
+    void AddAnimatedObject(std::vector<ObjectToWrite>& objects, MonoManager& scripting, int32_t& localID, const char* name,
                            const char* avatarName, const char* controllerName, std::initializer_list<const char*> scriptNames,
                            const char* cubeBone, const Vector3f& position)
     {
@@ -125,7 +125,7 @@ namespace
     }
 }
 
-void AddSampleAnimators(std::vector<TestObjectToWrite>& objects, MonoManager& scripting)
+void AddSampleAnimators(std::vector<ObjectToWrite>& objects, MonoManager& scripting)
 {
     int32_t localID = kFirstAnimatorLocalID;
     AddAnimatedObject(objects, scripting, localID, "Sample Animated", "Sample Animated", "Sample Animator Controller", { "SampleAnimated" },

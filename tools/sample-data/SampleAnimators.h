@@ -1,7 +1,7 @@
 #pragma once
 
 #include <vector>
-#include "Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Runtime/Serialize/SerializedFileWriter.h"
 
 class MonoManager;
 
@@ -21,4 +21,4 @@ class MonoManager;
 //   state each frame, records frames 2 to 5 and plays frame 3 back), and "Sample Humanoid
 //   Bindings" at (-10, 0, 12) with SampleHumanoidBindings (matches its left foot to a point once).
 // Call after AddSampleAvatars and AddSampleAnimatorController.
-void AddSampleAnimators(std::vector<TestObjectToWrite>& objects, MonoManager& scripting);
+void AddSampleAnimators(std::vector<ObjectToWrite>& objects, MonoManager& scripting);

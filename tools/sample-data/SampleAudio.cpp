@@ -78,7 +78,7 @@ bool WriteSampleDownloadTone(const std::string& path)
     return false;
 }
 
-void AddSampleAudio(std::vector<TestObjectToWrite>& objects)
+void AddSampleAudio(std::vector<ObjectToWrite>& objects)
 {
     int32_t localID = kFirstAudioLocalID;
     AudioClip* clip = static_cast<AudioClip*>(Object::CreateByClassID(AudioClip::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
@@ -108,7 +108,7 @@ void AddSampleAudio(std::vector<TestObjectToWrite>& objects)
         objects.push_back({ &go.GetComponentAtIndex(i), localID++ });
 }
 
-void AddSampleAudioBindings(std::vector<TestObjectToWrite>& objects, MonoManager& scripting)
+void AddSampleAudioBindings(std::vector<ObjectToWrite>& objects, MonoManager& scripting)
 {
     int32_t localID = kFirstAudioBindingsLocalID;
     Kesto::GameObject& go = CreateGameObjectWithComponents("Sample Audio Bindings", "Transform", "AudioSource", nullptr);

@@ -3,19 +3,19 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-#include "Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Runtime/Serialize/SerializedFileWriter.h"
 
 class MonoManager;
 
 // The sample scene's sound (local IDs from 3300): an AudioListener on "Main Camera", and "Sample
 // Audio Source", a 2-D source that plays "Sample Tone" on awake: one second of a 440 Hz sine at
 // half amplitude, mono PCM16 at 48000 Hz, stored as WAV bytes. No renderer: the picture stays.
-void AddSampleAudio(std::vector<TestObjectToWrite>& objects);
+void AddSampleAudio(std::vector<ObjectToWrite>& objects);
 
 // "Sample Audio Bindings" (local IDs from 3320): a 2-D source that does not play on awake and the
 // script of that name, which fills a clip of its own with an 880 Hz tone, loops it on the source
 // and logs an "audio" line each frame with the source's time.
-void AddSampleAudioBindings(std::vector<TestObjectToWrite>& objects, MonoManager& scripting);
+void AddSampleAudioBindings(std::vector<ObjectToWrite>& objects, MonoManager& scripting);
 enum { kSampleBindingsToneFrequency = 880 };
 
 enum { kSampleToneRate = 48000, kSampleToneFrequency = 440 };

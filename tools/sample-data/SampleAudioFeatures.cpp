@@ -1,6 +1,6 @@
 #include "tools/sample-data/SampleAudioFeatures.h"
 
-#include "Platform/AudioKit/AudioEncodingTestSupport.h"
+#include "Platform/AudioEncoding/AudioEncoding.h"
 #include "Platform/AudioKit/AudioKitTypes.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioSource.h"
@@ -12,7 +12,7 @@ namespace
 {
     const int32_t kFirstAudioFeaturesLocalID = 3400;
 
-    AudioClip* MakeClip(const char* name, const AudioKitTests::Bytes& bytes, int type, int streamMode)
+    AudioClip* MakeClip(const char* name, const AudioEncoding::Bytes& bytes, int type, int streamMode)
     {
         AudioClip* clip = static_cast<AudioClip*>(Object::CreateByClassID(AudioClip::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
         if (clip == nullptr)
@@ -23,7 +23,7 @@ namespace
         return clip;
     }
 
-    void AddObject(Kesto::GameObject& go, int32_t& localID, std::vector<TestObjectToWrite>& objects)
+    void AddObject(Kesto::GameObject& go, int32_t& localID, std::vector<ObjectToWrite>& objects)
     {
         objects.push_back({ &go, localID++ });
         for (int i = 0; i < go.GetComponentCount(); ++i)
@@ -31,9 +31,9 @@ namespace
     }
 }
 
-void AddSampleAudioFeatures(std::vector<TestObjectToWrite>& objects, MonoManager& scripting)
+void AddSampleAudioFeatures(std::vector<ObjectToWrite>& objects, MonoManager& scripting)
 {
-    using namespace AudioKitTests;
+    using namespace AudioEncoding;
     int32_t localID = kFirstAudioFeaturesLocalID;
     const int frames = kSampleCompressedToneFrames, rate = kSampleCompressedToneRate;
     struct ClipToWrite

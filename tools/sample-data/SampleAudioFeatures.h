@@ -1,7 +1,7 @@
 #pragma once
 
 #include <vector>
-#include "Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Runtime/Serialize/SerializedFileWriter.h"
 
 class MonoManager;
 
@@ -11,7 +11,7 @@ class MonoManager;
 // layer III, 330 Hz, decompressed on load), both 0.3 s of mono at 48 kHz and half amplitude, and
 // "Sample Tracker Module" (a one-pattern module of one square-wave note). The script makes the
 // rest (filters, a reverb zone, a streamed clip, an animated object) while it runs.
-void AddSampleAudioFeatures(std::vector<TestObjectToWrite>& objects, MonoManager& scripting);
+void AddSampleAudioFeatures(std::vector<ObjectToWrite>& objects, MonoManager& scripting);
 
 enum
 {

@@ -9,7 +9,7 @@ namespace
     const int32_t kFirstAvatarBuilderLocalID = 3780;
 }
 
-void AddSampleAvatarBuilder(std::vector<TestObjectToWrite>& objects, MonoManager& scripting)
+void AddSampleAvatarBuilder(std::vector<ObjectToWrite>& objects, MonoManager& scripting)
 {
     int32_t localID = kFirstAvatarBuilderLocalID;
     Kesto::GameObject& go = CreateGameObjectWithComponents("Sample Avatar Builder", "Transform", nullptr);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <vector>
-#include "Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Runtime/Serialize/SerializedFileWriter.h"
 
 class MonoManager;
 
@@ -9,4 +9,4 @@ class MonoManager;
 // SampleAvatarBuilder script builds avatars with AvatarBuilder on rigs it makes (generic, human,
 // and a generic one that stays invalid) and poses a third object once with
 // GameObject.SampleAnimation, logging "avatarbuilder" lines.
-void AddSampleAvatarBuilder(std::vector<TestObjectToWrite>& objects, MonoManager& scripting);
+void AddSampleAvatarBuilder(std::vector<ObjectToWrite>& objects, MonoManager& scripting);

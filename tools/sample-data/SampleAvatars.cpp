@@ -5,8 +5,8 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/HumanTrait.h"
-#include "Runtime/Tarvel/avatar/AvatarTestSupport.h"
-#include "Runtime/Tarvel/clip/ClipMuscleTestSupport.h"
+#include "Runtime/Tarvel/avatar/ReferenceAvatars.h"
+#include "Runtime/Tarvel/clip/DenseMuscleClips.h"
 
 namespace
 {
@@ -44,7 +44,7 @@ namespace
     }
 }
 
-void AddSampleAvatars(std::vector<TestObjectToWrite>& objects)
+void AddSampleAvatars(std::vector<ObjectToWrite>& objects)
 {
     using namespace tarvel;
     memory::ChainedAllocator scratch;

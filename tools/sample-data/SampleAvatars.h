@@ -1,7 +1,7 @@
 #pragma once
 
 #include <vector>
-#include "Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Runtime/Serialize/SerializedFileWriter.h"
 
 // Two avatars in the first scene: "Sample Animated" (local ID 3650), a generic avatar of three
 // nodes in a chain with root motion on the first, and "Sample Humanoid" (local ID 3651), whose
@@ -12,4 +12,4 @@
 // "Sample Generic Bend" (3654), turning the generic avatar's "Body" about z to 60 degrees and
 // back over a loop of one second, and "Sample Human Walk" (3655), a looping human clip moving
 // the body forward one unit a second and swinging the left arm (muscle 36).
-void AddSampleAvatars(std::vector<TestObjectToWrite>& objects);
+void AddSampleAvatars(std::vector<ObjectToWrite>& objects);

@@ -17,7 +17,7 @@ namespace
         return static_cast<Camera*>(go.QueryComponentExactClass(Camera::GetClassIDStatic()));
     }
 
-    void Add(Camera* camera, int32_t& localID, std::vector<TestObjectToWrite>& objects)
+    void Add(Camera* camera, int32_t& localID, std::vector<ObjectToWrite>& objects)
     {
         if (camera == nullptr)
             return;
@@ -28,7 +28,7 @@ namespace
     }
 }
 
-void AddSampleCameras(std::vector<TestObjectToWrite>& objects)
+void AddSampleCameras(std::vector<ObjectToWrite>& objects)
 {
     int32_t localID = kFirstCameraLocalID;
     Camera* main = MakeCamera("Main Camera", Vector3f(0, 0, -10));

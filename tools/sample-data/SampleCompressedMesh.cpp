@@ -41,7 +41,7 @@ SampleGridArrays MakeSampleGridArrays()
     return grid;
 }
 
-void AddSampleCompressedMesh(std::vector<TestObjectToWrite>& objects)
+void AddSampleCompressedMesh(std::vector<ObjectToWrite>& objects)
 {
     Mesh* mesh = static_cast<Mesh*>(Object::CreateByClassID(Mesh::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
     if (mesh == nullptr)

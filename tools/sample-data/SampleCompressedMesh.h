@@ -5,7 +5,7 @@
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Math/Vector4.h"
-#include "Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Runtime/Serialize/SerializedFileWriter.h"
 
 // "Sample Compressed Grid": a 16 x 16 grid of vertices with normals, tangents, uv0 and uv1 on
 // a gently waving tilted plane, stored with mesh compression 2 and usage flags 4 (its collision
@@ -27,4 +27,4 @@ struct SampleGridArrays
 SampleGridArrays MakeSampleGridArrays();
 
 // Adds the grid at local ID 4800 to the first scene's objects.
-void AddSampleCompressedMesh(std::vector<TestObjectToWrite>& objects);
+void AddSampleCompressedMesh(std::vector<ObjectToWrite>& objects);

@@ -12,7 +12,7 @@ namespace
     const int32_t kFirstRenderingApiLocalID = 8050;
 
     // A game object with one script component running the class.
-    void AddScriptedObject(const char* name, const char* className, int32_t& localID, std::vector<TestObjectToWrite>& objects,
+    void AddScriptedObject(const char* name, const char* className, int32_t& localID, std::vector<ObjectToWrite>& objects,
         MonoManager& scripting)
     {
         MonoScript* script = static_cast<MonoScript*>(Object::CreateByClassID(MonoScript::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
@@ -36,7 +36,7 @@ namespace
     }
 }
 
-void AddSampleCoreBindings(std::vector<TestObjectToWrite>& objects, MonoManager& scripting)
+void AddSampleCoreBindings(std::vector<ObjectToWrite>& objects, MonoManager& scripting)
 {
     int32_t localID = kFirstCoreBindingsLocalID;
     AddScriptedObject("Sample Core Bindings", "SampleCoreBindings", localID, objects, scripting);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <vector>
-#include "Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Runtime/Serialize/SerializedFileWriter.h"
 
 class MonoManager;
 
@@ -16,4 +16,4 @@ class MonoManager;
 // two-screen device of SampleDevice.plist and logs a "device" line for each; and "Sample
 // Rendering Api" (local IDs from 8050), whose script builds three quads right of the media quad
 // through the rendering calls and logs a "rendering" line for each check.
-void AddSampleCoreBindings(std::vector<TestObjectToWrite>& objects, MonoManager& scripting);
+void AddSampleCoreBindings(std::vector<ObjectToWrite>& objects, MonoManager& scripting);

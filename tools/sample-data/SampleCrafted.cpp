@@ -26,9 +26,9 @@
 namespace
 {
     template<class T>
-    T* Find(std::vector<TestObjectToWrite>& objects)
+    T* Find(std::vector<ObjectToWrite>& objects)
     {
-        for (const TestObjectToWrite& entry : objects)
+        for (const ObjectToWrite& entry : objects)
             if (entry.object != nullptr && entry.object->GetClassID() == T::GetClassIDStatic())
                 return static_cast<T*>(entry.object);
         return nullptr;
@@ -39,7 +39,7 @@ namespace
         return *static_cast<Transform*>(go.QueryComponentExactClass(Transform::GetClassIDStatic()));
     }
 
-    void AddGameObject(Kesto::GameObject& go, int32_t& localID, std::vector<TestObjectToWrite>& objects, const Object* left = nullptr)
+    void AddGameObject(Kesto::GameObject& go, int32_t& localID, std::vector<ObjectToWrite>& objects, const Object* left = nullptr)
     {
         objects.push_back({ &go, localID++ });
         for (int i = 0; i < go.GetComponentCount(); ++i)
@@ -97,7 +97,7 @@ namespace
 
     // One bit of the path ID of a game object's component entry flipped (entries follow the
     // count: class ID, file ID, path ID); false when the entry does not name the expected ID.
-    bool FlipComponentEntry(TestSerializedObject& gameObject, int entry, int32_t expectedPathID)
+    bool FlipComponentEntry(SerializedFileObject& gameObject, int entry, int32_t expectedPathID)
     {
         const size_t at = 4 + size_t(entry) * 12 + 8;
         int32_t pathID = 0;
@@ -112,7 +112,7 @@ namespace
     }
 
     // Every 4-byte word of the object's data equal to from becomes to.
-    void ReplaceWord(TestSerializedObject& object, uint32_t from, uint32_t to)
+    void ReplaceWord(SerializedFileObject& object, uint32_t from, uint32_t to)
     {
         for (size_t i = 0; i + 4 <= object.data.size(); i += 4)
         {
@@ -124,7 +124,7 @@ namespace
     }
 }
 
-bool WriteSampleCraftedScene(const std::string& folder, const char* sourceFolder, std::vector<TestObjectToWrite>& mainData,
+bool WriteSampleCraftedScene(const std::string& folder, std::vector<ObjectToWrite>& mainData,
     int32_t nextLocalID)
 {
     MonoManager* scripting = Find<MonoManager>(mainData);
@@ -148,7 +148,7 @@ bool WriteSampleCraftedScene(const std::string& folder, const char* sourceFolder
     MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(Object::CreateByClassID(MonoBehaviour::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
     if (resources == nullptr || script == nullptr || behaviour == nullptr)
         return false;
-    std::vector<TestObjectToWrite> shared;
+    std::vector<ObjectToWrite> shared;
     int32_t sharedLocalID = 2;
     Kesto::GameObject& resourceA = CreateGameObjectWithComponents("Crafted Resource A", "Transform", nullptr);
     Kesto::GameObject& resourceB = CreateGameObjectWithComponents("Crafted Resource B", "Transform", nullptr);
@@ -221,16 +221,16 @@ bool WriteSampleCraftedScene(const std::string& folder, const char* sourceFolder
     mainData.push_back({ navMesh, nextLocalID++ });
     navigation->SetNavMesh(navMesh);
 
-    std::vector<TestObjectToWrite> builtin = MakeBuiltinShaders(mainData);
+    std::vector<ObjectToWrite> builtin = MakeBuiltinShaders(mainData);
     // The resource's file first: the resource manager's references to it become external ones.
-    if (!WriteTestSerializedFile(folder + "/resources.assets",
-            MakeTestSerializedFileFromObjects(GetPersistentManager(), "resources.assets", shared)))
+    if (!WriteSerializedFile(folder + "/resources.assets",
+            MakeSerializedFileOfObjects(GetPersistentManager(), "resources.assets", shared)))
     {
         fprintf(stderr, "KestoSampleData: cannot write %s/resources.assets\n", folder.c_str());
         return false;
     }
-    TestSerializedFile file = MakeTestSerializedFileFromObjects(GetPersistentManager(), "mainData", mainData);
-    for (TestSerializedObject& object : file.objects)
+    SerializedFileContents file = MakeSerializedFileOfObjects(GetPersistentManager(), "mainData", mainData);
+    for (SerializedFileObject& object : file.objects)
     {
         if (object.localID == signsLocalID)
             ReplaceWord(object, 7, 0x80000000u);
@@ -241,7 +241,7 @@ bool WriteSampleCraftedScene(const std::string& folder, const char* sourceFolder
         }
     }
     const std::string path = folder + "/mainData";
-    if (!WriteTestSerializedFile(path, file) || !WriteTestSerializedFile(folder + "/sharedassets0.assets", TestSerializedFile()))
+    if (!WriteSerializedFile(path, file) || !WriteSerializedFile(folder + "/sharedassets0.assets", SerializedFileContents()))
     {
         fprintf(stderr, "KestoSampleData: cannot write %s\n", path.c_str());
         return false;

@@ -2,7 +2,7 @@
 
 #include <string>
 #include <vector>
-#include "Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Runtime/Serialize/SerializedFileWriter.h"
 
 // The crafted data folder (SampleDataCrafted): data no writer of the engine makes, each shape
 // of which the player must survive with one clear error. Beside the managers already in
@@ -17,5 +17,5 @@
 // SampleCraftedLoads script, which loads the resource "crafted/loop" on demand: in
 // resources.assets, "Crafted Resource A" and "B", whose transforms name each other as
 // father and child. Writes mainData, the shared assets and the built-in resources.
-bool WriteSampleCraftedScene(const std::string& folder, const char* sourceFolder, std::vector<TestObjectToWrite>& mainData,
+bool WriteSampleCraftedScene(const std::string& folder, std::vector<ObjectToWrite>& mainData,
     int32_t nextLocalID);

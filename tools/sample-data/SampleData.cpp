@@ -48,7 +48,7 @@
 #include "tools/sample-data/SampleNetwork.h"
 #include "Runtime/Serialize/EngineVersion.h"
 #include "Runtime/Serialize/PersistentManager.h"
-#include "Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Runtime/Shaders/ComputeShader.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
@@ -89,6 +89,7 @@
 #include "tools/sample-data/SampleAvatars.h"
 #include "Runtime/Animation/AnimationClasses.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "tools/data-builder/BuilderEngine.h"
 #include "tools/data-builder/BuiltinShaders.h"
 #include "Runtime/Audio/AudioClasses.h"
 #include "tools/data-builder/BuiltinResources.h"
@@ -181,18 +182,6 @@ namespace
         return "Kesto Sample";
     }
 
-    Object* MakeManager(int classID)
-    {
-        if (classID < 0)
-            return nullptr;
-        Object* manager = Object::CreateByClassID(classID, 0, kMemManager, kRegisterNow);
-        if (manager == nullptr)
-            return nullptr;
-        manager->Reset();
-        manager->SetName(Object::GetClassNameByID(classID).c_str());
-        return manager;
-    }
-
     Kesto::GameObject& MakeSceneObject(const char* name)
     {
         return CreateGameObjectWithComponents(name, "Transform", nullptr);
@@ -201,26 +190,17 @@ namespace
     const char* const kSampleScriptsAssembly = "KestoSampleScripts.dll";
 
     // The sample shader asset; its text is parsed when the player loads it.
-    Shader* MakeSampleShader(const char* sourceFolder)
+    Shader* MakeSampleShader()
     {
-        const std::string path = std::string(sourceFolder) + "/Shaders/TransparentTint.shader";
-        FILE* file = fopen(path.c_str(), "rb");
-        if (file == nullptr)
-        {
-            fprintf(stderr, "KestoSampleData: cannot read %s\n", path.c_str());
+        const BuiltinShaderText* text = FindSampleShaderText("Shaders/TransparentTint.shader");
+        if (text == nullptr)
             return nullptr;
-        }
-        std::string text;
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof(buffer), file)) > 0;)
-            text.append(buffer, n);
-        fclose(file);
         Shader* shader = static_cast<Shader*>(Object::CreateByClassID(Shader::GetClassIDStatic(), 0, kMemShader, kRegisterNow));
         if (shader == nullptr)
             return nullptr;
         shader->Reset();
         shader->SetName("Sample/Transparent Tint");
-        shader->SetScriptUnchecked(EngineString(text.c_str(), text.size()));
+        shader->SetScriptUnchecked(EngineString(text->text, text->length));
         return shader;
     }
 
@@ -249,7 +229,7 @@ namespace
         return go;
     }
 
-    void AddGameObject(Kesto::GameObject& go, int32_t& nextLocalID, std::vector<TestObjectToWrite>& objects)
+    void AddGameObject(Kesto::GameObject& go, int32_t& nextLocalID, std::vector<ObjectToWrite>& objects)
     {
         objects.push_back({ &go, nextLocalID++ });
         for (int i = 0; i < go.GetComponentCount(); ++i)
@@ -257,10 +237,10 @@ namespace
     }
 
     // Two objects under one local ID would make one of them vanish from the file.
-    bool HasUniqueLocalIDs(const char* name, const std::vector<TestObjectToWrite>& objects)
+    bool HasUniqueLocalIDs(const char* name, const std::vector<ObjectToWrite>& objects)
     {
         std::map<int64_t, const Object*> seen;
-        for (const TestObjectToWrite& entry : objects)
+        for (const ObjectToWrite& entry : objects)
         {
             auto inserted = seen.emplace(entry.localID, entry.object);
             if (!inserted.second && inserted.first->second != entry.object)
@@ -272,16 +252,16 @@ namespace
         return true;
     }
 
-    bool WriteFile(const std::string& folder, const char* name, const std::vector<TestObjectToWrite>& objects, bool cut)
+    bool WriteFile(const std::string& folder, const char* name, const std::vector<ObjectToWrite>& objects, bool cut)
     {
         if (!HasUniqueLocalIDs(name, objects))
             return false;
-        TestSerializedFile file = MakeTestSerializedFileFromObjects(GetPersistentManager(), name, objects);
-        std::vector<uint8_t> bytes = BuildTestSerializedFile(file);
+        SerializedFileContents file = MakeSerializedFileOfObjects(GetPersistentManager(), name, objects);
+        std::vector<uint8_t> bytes = BuildSerializedFileBytes(file);
         if (cut)
             bytes.resize(bytes.size() / 2);
         std::string path = folder + "/" + name;
-        if (!WriteTestBytesToFile(path, bytes))
+        if (!WriteByteVectorToFile(path, bytes))
         {
             fprintf(stderr, "KestoSampleData: cannot write %s\n", path.c_str());
             return false;
@@ -289,14 +269,14 @@ namespace
         return true;
     }
 
-    bool WriteSharedAssets(const std::string& folder, const char* name, const std::vector<TestObjectToWrite>& objects = {})
+    bool WriteSharedAssets(const std::string& folder, const char* name, const std::vector<ObjectToWrite>& objects = {})
     {
         if (!HasUniqueLocalIDs(name, objects))
             return false;
-        TestSerializedFile file = objects.empty() ? TestSerializedFile()
-                                                  : MakeTestSerializedFileFromObjects(GetPersistentManager(), name, objects);
+        SerializedFileContents file = objects.empty() ? SerializedFileContents()
+                                                  : MakeSerializedFileOfObjects(GetPersistentManager(), name, objects);
         std::string path = folder + "/" + name;
-        if (!WriteTestSerializedFile(path, file))
+        if (!WriteSerializedFile(path, file))
         {
             fprintf(stderr, "KestoSampleData: cannot write %s\n", path.c_str());
             return false;
@@ -306,7 +286,7 @@ namespace
 
     // The GUI folder: a camera with a plain background and the GUI sample script, which draws its
     // controls on the built-in skin and a cube through Graphics.DrawMesh with "Sample/Unlit Texture".
-    bool WriteGUISample(const std::string& folder, MonoScript& script, int32_t nextLocalID, std::vector<TestObjectToWrite>& mainData)
+    bool WriteGUISample(const std::string& folder, MonoScript& script, int32_t nextLocalID, std::vector<ObjectToWrite>& mainData)
     {
         Kesto::GameObject& cameraObject = CreateGameObjectWithComponents("GUI Camera", "Transform", "Camera", nullptr);
         if (Transform* transform = static_cast<Transform*>(cameraObject.QueryComponentExactClass(Transform::GetClassIDStatic())))
@@ -318,7 +298,7 @@ namespace
             cameraObject.SetTag(kMainCameraTag);
         }
         AddGameObject(cameraObject, nextLocalID, mainData);
-        Shader* unlit = MakeSampleShaderFromFile(std::string(KESTO_SAMPLE_SOURCE_DIR) + "/Shaders/UnlitTexture.shader", "Sample/Unlit Texture");
+        Shader* unlit = MakeSampleShaderFromFile(std::string("Shaders/UnlitTexture.shader"), "Sample/Unlit Texture");
         if (unlit == nullptr)
             return false;
         mainData.push_back({ unlit, nextLocalID++ });
@@ -327,7 +307,7 @@ namespace
         AddGameObject(MakeScriptedObject("Sample GUI", script), nextLocalID, mainData);
         if (!WriteBuiltinResources(folder, MakeBuiltinShaders(mainData)))
             return false;
-        std::vector<TestObjectToWrite> level;
+        std::vector<ObjectToWrite> level;
         int32_t levelLocalID = 1;
         AddGameObject(MakeSceneObject("Second Scene Object"), levelLocalID, level);
         const bool ok = WriteSharedAssets(folder, "sharedassets0.assets") && WriteFile(folder, "mainData", mainData, false)
@@ -355,44 +335,12 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    PlayerStaticInitialize();
-    // The built-in shaders are parsed against the data tool's device.
-    static BuilderGfxDevice s_Device;
-    SetGfxDevice(&s_Device);
-    ShaderLang::InstallShaderLangServices();
-    InstallEngineClassImplementation(MonoManager::GetClassIDStatic(), &RegisterClass_MonoManager, &MonoManager::RegisterClassStatic);
-    InstallScriptClassImplementations();
-    InstallShaderClassImplementation();
-    InstallMeshClassImplementation();
-    InstallMaterialClassImplementation();
-    InstallComputeShaderClassImplementation();
-    InstallLightingClassImplementations();
-    InstallCameraClassImplementation();
-    InstallGraphicsSettingsClassImplementation();
-    InstallNetworkManagerClassImplementation();
-    InstallNetworkViewClassImplementation();
-    InstallMasterServerInterfaceClassImplementation();
-    // Renderers, mesh filters and the scene settings are written as the player reads them.
-    InstallRendererClassImplementations();
-    InstallOverlayClassImplementations();
-    InstallCullingClassImplementations();
-    InstallPhysicsClassImplementations();
-    InstallTerrainClassImplementations();
-    InstallNavMeshClassImplementations();
-    InstallAnimationClassImplementations();
-    InstallAudioClassImplementations();
-    InstallFontClassImplementation();
-    InstallTextMeshClassImplementation();
-    InstallSubstanceClassImplementations();
-    InstallParticleSystemClassImplementations();
-    InstallLegacyParticleClassImplementations();
-    InitPersistentManager();
-    InitializeEngine();
-    BuildMessageHandlerTables();
+    // The engine as the data tool runs it; the built-in shaders parse against its device.
+    StartBuilderEngine();
 
     // The global managers at local IDs 1 to 17 (slot i at i + 1); the scripting manager lists
     // the engine assembly.
-    std::vector<TestObjectToWrite> mainData;
+    std::vector<ObjectToWrite> mainData;
     const ManagerContext& context = GetManagerContext();
     MonoScript* probe = MakeSampleScript();
     MonoScript* network = MakeSampleScript("SampleNetwork");
@@ -465,7 +413,7 @@ int main(int argc, char** argv)
             mainData.push_back({ manager, nextLocalID++ });
     if (options.uiScene)
     {
-        if (!WriteSampleUIScene(options.folder, KESTO_SAMPLE_SOURCE_DIR, mainData, nextLocalID))
+        if (!WriteSampleUIScene(options.folder, mainData, nextLocalID))
             return 1;
         printf("KestoSampleData: wrote %s\n", options.folder.c_str());
         fflush(stdout);
@@ -473,7 +421,7 @@ int main(int argc, char** argv)
     }
     if (!options.uiPage.empty())
     {
-        if (!WriteSampleUIPage(options.folder, KESTO_SAMPLE_SOURCE_DIR, mainData, nextLocalID, options.uiPage))
+        if (!WriteSampleUIPage(options.folder, mainData, nextLocalID, options.uiPage))
             return 1;
         printf("KestoSampleData: wrote %s\n", options.folder.c_str());
         fflush(stdout);
@@ -481,7 +429,7 @@ int main(int argc, char** argv)
     }
     if (options.crafted)
     {
-        if (!WriteSampleCraftedScene(options.folder, KESTO_SAMPLE_SOURCE_DIR, mainData, nextLocalID))
+        if (!WriteSampleCraftedScene(options.folder, mainData, nextLocalID))
             return 1;
         printf("KestoSampleData: wrote %s\n", options.folder.c_str());
         fflush(stdout);
@@ -489,7 +437,7 @@ int main(int argc, char** argv)
     }
     if (options.tweenEventScene)
     {
-        if (!WriteSampleTweenEventScene(options.folder, KESTO_SAMPLE_SOURCE_DIR, mainData, nextLocalID))
+        if (!WriteSampleTweenEventScene(options.folder, mainData, nextLocalID))
             return 1;
         printf("KestoSampleData: wrote %s\n", options.folder.c_str());
         fflush(stdout);
@@ -498,12 +446,12 @@ int main(int argc, char** argv)
     if (gui != nullptr)
         _Exit(WriteGUISample(options.folder, *gui, nextLocalID, mainData) ? 0 : 1);
     AddGameObject(MakeSceneObject("Sample Object"), nextLocalID, mainData);
-    Shader* tint = MakeSampleShader(KESTO_SAMPLE_SOURCE_DIR);
+    Shader* tint = MakeSampleShader();
     if (tint != nullptr)
         mainData.push_back({ tint, nextLocalID++ });
-    AddSampleShaders(KESTO_SAMPLE_SOURCE_DIR, { tint }, mainData);
+    AddSampleShaders({ tint }, mainData);
     // The first scene's shared assets, placed before the scene that refers to them.
-    std::vector<TestObjectToWrite> sharedAssets;
+    std::vector<ObjectToWrite> sharedAssets;
     AddSampleTextures(sharedAssets);
     AddSampleMeshes(mainData, sharedAssets);
     AddSampleCompressedMesh(mainData);
@@ -511,17 +459,17 @@ int main(int argc, char** argv)
     AddSampleLights(mainData);
     AddSampleCameras(mainData);
     AddSampleSceneObjects(mainData);
-    AddSampleLitCube(KESTO_SAMPLE_SOURCE_DIR, sharedAssets, mainData);
+    AddSampleLitCube(sharedAssets, mainData);
     AddSampleLighting(mainData);
-    AddSampleProcedural(KESTO_SAMPLE_SOURCE_DIR, mainData);
-    AddSampleOcclusion(KESTO_SAMPLE_SOURCE_DIR, mainData);
+    AddSampleProcedural(mainData);
+    AddSampleOcclusion(mainData);
     AddSampleResources(mainData);
-    AddSampleSkinning(KESTO_SAMPLE_SOURCE_DIR, mainData);
+    AddSampleSkinning(mainData);
     MonoManager* scripting = nullptr;
-    for (const TestObjectToWrite& entry : mainData)
+    for (const ObjectToWrite& entry : mainData)
         if (entry.object != nullptr && entry.object->GetClassID() == MonoManager::GetClassIDStatic())
             scripting = static_cast<MonoManager*>(entry.object);
-    AddSampleTerrain(KESTO_SAMPLE_SOURCE_DIR, mainData, scripting);
+    AddSampleTerrain(mainData, scripting);
     if (scripting != nullptr)
     {
         AddSamplePhysics(mainData, *scripting);
@@ -550,11 +498,11 @@ int main(int argc, char** argv)
         AddSampleAudioBindings(mainData, *scripting);
     if (scripting != nullptr)
         AddSampleAudioFeatures(mainData, *scripting);
-    AddSampleParticles(KESTO_SAMPLE_SOURCE_DIR, mainData);
+    AddSampleParticles(mainData);
     if (scripting != nullptr)
         AddSampleParticleBindings(mainData, *scripting);
     if (scripting != nullptr)
-        AddSampleSceneApi(KESTO_SAMPLE_SOURCE_DIR, mainData, *scripting);
+        AddSampleSceneApi(mainData, *scripting);
     if (scripting != nullptr)
         AddSampleLegacyRain(mainData, *scripting);
     if (scripting != nullptr)
@@ -577,7 +525,7 @@ int main(int argc, char** argv)
         AddGameObject(networkObject, nextLocalID, mainData);
     }
 
-    std::vector<TestObjectToWrite> level;
+    std::vector<ObjectToWrite> level;
     int32_t levelLocalID = 1;
     AddGameObject(MakeSceneObject("Second Scene Object"), levelLocalID, level);
 

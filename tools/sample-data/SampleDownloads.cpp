@@ -85,7 +85,7 @@ namespace
     }
 }
 
-bool AddSampleDownloads(const std::string& dataFolder, const std::string& variantClass, std::vector<TestObjectToWrite>& objects,
+bool AddSampleDownloads(const std::string& dataFolder, const std::string& variantClass, std::vector<ObjectToWrite>& objects,
     MonoManager& scripting)
 {
     const std::string raw = dataFolder + "/Raw";

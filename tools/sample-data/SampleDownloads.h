@@ -2,7 +2,7 @@
 
 #include <string>
 #include <vector>
-#include "Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Runtime/Serialize/SerializedFileWriter.h"
 
 class MonoManager;
 
@@ -12,5 +12,5 @@ class MonoManager;
 // text asset "Sample Text" and the "Sample App Bindings" object running SampleAppBindings. With a
 // variant class name (the writer's -appvariant), an object running that class is added too.
 // Local IDs 8100 to 8499. False when a file cannot be written.
-bool AddSampleDownloads(const std::string& dataFolder, const std::string& variantClass, std::vector<TestObjectToWrite>& objects,
+bool AddSampleDownloads(const std::string& dataFolder, const std::string& variantClass, std::vector<ObjectToWrite>& objects,
     MonoManager& scripting);

@@ -15,7 +15,7 @@ namespace
     const float kSampleTextWidth = 3.85f;
 }
 
-void AddSampleText(std::vector<TestObjectToWrite>& objects)
+void AddSampleText(std::vector<ObjectToWrite>& objects)
 {
     Kesto::Material* material = GetDefaultFontMaterial();
     Font* font = GetDefaultFontAsset();

@@ -18,7 +18,7 @@ namespace
     const int32_t kFirstLegacyParticlesLocalID = 6100;
     const int32_t kFirstLegacyRainLocalID = 6120;
 
-    void AddGameObject(Kesto::GameObject& go, int32_t& localID, std::vector<TestObjectToWrite>& objects)
+    void AddGameObject(Kesto::GameObject& go, int32_t& localID, std::vector<ObjectToWrite>& objects)
     {
         objects.push_back({ &go, localID++ });
         for (int i = 0; i < go.GetComponentCount(); ++i)
@@ -29,7 +29,7 @@ namespace
 // Far to the side of the scene and never drawn: a floor, and an emitter above it whose particles
 // fall onto it and bounce off. A mesh emitter: the legacy generators are shared, and the
 // ellipsoid generator's draws belong to the visible emitter alone.
-void AddSampleLegacyRain(std::vector<TestObjectToWrite>& objects, MonoManager& scripting)
+void AddSampleLegacyRain(std::vector<ObjectToWrite>& objects, MonoManager& scripting)
 {
     int32_t localID = kFirstLegacyRainLocalID;
 
@@ -70,7 +70,7 @@ void AddSampleLegacyRain(std::vector<TestObjectToWrite>& objects, MonoManager& s
     AddGameObject(rain, localID, objects);
 }
 
-void AddSampleLegacyParticles(Kesto::Material* material, std::vector<TestObjectToWrite>& objects)
+void AddSampleLegacyParticles(Kesto::Material* material, std::vector<ObjectToWrite>& objects)
 {
     Kesto::GameObject& go = CreateGameObjectWithComponents("Sample Legacy Particles", "Transform", "EllipsoidParticleEmitter",
         "ParticleAnimator", "ParticleRenderer", nullptr);

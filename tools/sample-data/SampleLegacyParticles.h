@@ -2,7 +2,7 @@
 
 #include <vector>
 #include "Runtime/Math/Vector3.h"
-#include "Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Runtime/Serialize/SerializedFileWriter.h"
 
 class MonoManager;
 namespace Kesto { class Material; }
@@ -11,7 +11,7 @@ namespace Kesto { class Material; }
 // main camera's view above the sample text, emitting 12 particles a second of 1 s life drifting
 // up at 0.5, with an animator fading them through five opaque colour keys and a renderer drawing
 // them as sorted billboards over a 2 x 2 sheet of the material.
-void AddSampleLegacyParticles(Kesto::Material* material, std::vector<TestObjectToWrite>& objects);
+void AddSampleLegacyParticles(Kesto::Material* material, std::vector<ObjectToWrite>& objects);
 
 // Out of every camera's view and never drawn (local IDs 6120 and on): "Sample Legacy Floor", a
 // static box collider whose top is at y = 0, with the SampleLegacyFloor script logging the first
@@ -30,4 +30,4 @@ const float kSampleLegacyRainSpeed = 4.0f;
 const float kSampleLegacyRainBounce = 0.5f;
 const float kSampleLegacyRainSize = 0.1f;
 const float kSampleLegacyRainEnergy = 1.0f;
-void AddSampleLegacyRain(std::vector<TestObjectToWrite>& objects, MonoManager& scripting);
+void AddSampleLegacyRain(std::vector<ObjectToWrite>& objects, MonoManager& scripting);

@@ -19,9 +19,9 @@ namespace
     const float kConstantTermScale = 3.5449078f;
 
     template<class T>
-    T* FindObject(const std::vector<TestObjectToWrite>& objects)
+    T* FindObject(const std::vector<ObjectToWrite>& objects)
     {
-        for (const TestObjectToWrite& entry : objects)
+        for (const ObjectToWrite& entry : objects)
             if (entry.object != nullptr && entry.object->IsDerivedFrom(T::GetClassIDStatic()))
                 return static_cast<T*>(entry.object);
         return nullptr;
@@ -98,7 +98,7 @@ namespace
     }
 }
 
-void AddSampleLighting(std::vector<TestObjectToWrite>& objects)
+void AddSampleLighting(std::vector<ObjectToWrite>& objects)
 {
     int32_t localID = kFirstLightingLocalID;
     if (RenderSettings* settings = FindObject<RenderSettings>(objects))

@@ -20,7 +20,7 @@ namespace
         return static_cast<Light*>(go.QueryComponentExactClass(Light::GetClassIDStatic()));
     }
 
-    void Add(Light* light, int32_t& localID, std::vector<TestObjectToWrite>& objects)
+    void Add(Light* light, int32_t& localID, std::vector<ObjectToWrite>& objects)
     {
         if (light == nullptr)
             return;
@@ -31,7 +31,7 @@ namespace
     }
 }
 
-void AddSampleLights(std::vector<TestObjectToWrite>& objects)
+void AddSampleLights(std::vector<ObjectToWrite>& objects)
 {
     int32_t localID = kFirstLightLocalID;
     // 30 degrees down around x: the light shines forward and down.

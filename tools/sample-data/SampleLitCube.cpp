@@ -20,14 +20,14 @@ namespace
     const int32_t kFirstLitCubeLocalID = 2300;
 }
 
-void AddSampleLitCube(const char* sourceFolder, const std::vector<TestObjectToWrite>& sharedAssets,
-    std::vector<TestObjectToWrite>& objects)
+void AddSampleLitCube(const std::vector<ObjectToWrite>& sharedAssets,
+    std::vector<ObjectToWrite>& objects)
 {
     int32_t localID = kFirstLitCubeLocalID;
     // Drawn from the stored cube that lets its copies go (the frame after a lost context shows it).
     Mesh* cube = FindNamedSampleObject<Mesh>(sharedAssets, kSampleStoredCubeName);
     Texture2D* checker = FindNamedSampleObject<Texture2D>(sharedAssets, "Sample Checker");
-    Shader* shader = MakeSampleShaderFromFile(std::string(sourceFolder) + "/Shaders/LitChecker.shader", "Sample/Lit Checker");
+    Shader* shader = MakeSampleShaderFromFile(std::string("Shaders/LitChecker.shader"), "Sample/Lit Checker");
     if (cube == nullptr || checker == nullptr || shader == nullptr)
     {
         fprintf(stderr, "KestoSampleData: no cube, checker or lit shader; the scene has no lit cube\n");

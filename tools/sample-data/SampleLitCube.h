@@ -1,7 +1,7 @@
 #pragma once
 
 #include <vector>
-#include "Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Runtime/Serialize/SerializedFileWriter.h"
 
 // The layer of the lit cube; the sample point light leaves it out.
 const int kSampleLitLayer = 8;
@@ -10,5 +10,5 @@ const int kSampleLitLayer = 8;
 // "Sample/Lit Checker", "Sample Lit Material" sampling "Sample Checker" of the shared assets
 // (moved so that a face's centre falls inside a dark square), and "Sample Lit Cube" at
 // (1.5, 1.5, 0) on the layer the point light leaves out.
-void AddSampleLitCube(const char* sourceFolder, const std::vector<TestObjectToWrite>& sharedAssets,
-    std::vector<TestObjectToWrite>& objects);
+void AddSampleLitCube(const std::vector<ObjectToWrite>& sharedAssets,
+    std::vector<ObjectToWrite>& objects);

@@ -15,9 +15,9 @@ namespace
     const int32_t kTransparentTintMaterialLocalID = 1302;
 
     // The writer does not parse shaders: they are found by their asset name.
-    Shader* FindShaderNamed(const std::vector<TestObjectToWrite>& objects, const char* name)
+    Shader* FindShaderNamed(const std::vector<ObjectToWrite>& objects, const char* name)
     {
-        for (const TestObjectToWrite& entry : objects)
+        for (const ObjectToWrite& entry : objects)
             if (entry.object != nullptr && entry.object->IsDerivedFrom(Shader::GetClassIDStatic()))
             {
                 Shader* shader = static_cast<Shader*>(entry.object);
@@ -92,7 +92,7 @@ namespace
     }
 }
 
-void AddSampleMaterials(std::vector<TestObjectToWrite>& objects, const std::vector<TestObjectToWrite>& sharedAssets)
+void AddSampleMaterials(std::vector<ObjectToWrite>& objects, const std::vector<ObjectToWrite>& sharedAssets)
 {
     Shader* shader = FindShaderNamed(objects, "Sample/Unlit Color");
     if (shader == nullptr)
@@ -103,7 +103,7 @@ void AddSampleMaterials(std::vector<TestObjectToWrite>& objects, const std::vect
     if (tint == nullptr)
         fprintf(stderr, "KestoSampleData: no shader \"Sample/Transparent Tint\"; the tint material uses the default shader\n");
     Texture2D* checker = nullptr;
-    for (const TestObjectToWrite& entry : sharedAssets)
+    for (const ObjectToWrite& entry : sharedAssets)
         if (entry.object != nullptr && entry.object->IsDerivedFrom(Texture2D::GetClassIDStatic()) &&
             strcmp(entry.object->GetName(), "Sample Checker") == 0)
             checker = static_cast<Texture2D*>(entry.object);

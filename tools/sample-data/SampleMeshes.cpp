@@ -84,7 +84,7 @@ namespace
     }
 }
 
-void AddSampleMeshes(std::vector<TestObjectToWrite>& objects, std::vector<TestObjectToWrite>& sharedAssets)
+void AddSampleMeshes(std::vector<ObjectToWrite>& objects, std::vector<ObjectToWrite>& sharedAssets)
 {
     if (Mesh* cube = MakeCube())
         objects.push_back({ cube, kFirstMeshLocalID });

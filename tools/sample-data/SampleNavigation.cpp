@@ -5,7 +5,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
-#include "Runtime/NavMesh/Library/NavMeshTestSupport.h"
+#include "Runtime/NavMesh/Library/NavMeshGridTiles.h"
 #include "Runtime/NavMesh/NavMesh.h"
 #include "Runtime/NavMesh/NavMeshSettings.h"
 
@@ -13,7 +13,7 @@ namespace
 {
     const int32_t kFirstNavigationLocalID = 2750;
 
-    void AddObject(Kesto::GameObject& go, int32_t& localID, std::vector<TestObjectToWrite>& objects)
+    void AddObject(Kesto::GameObject& go, int32_t& localID, std::vector<ObjectToWrite>& objects)
     {
         objects.push_back({ &go, localID++ });
         for (int i = 0; i < go.GetComponentCount(); ++i)
@@ -21,7 +21,7 @@ namespace
     }
 }
 
-void AddSampleNavigation(std::vector<TestObjectToWrite>& objects, MonoManager& scripting)
+void AddSampleNavigation(std::vector<ObjectToWrite>& objects, MonoManager& scripting)
 {
     int32_t localID = kFirstNavigationLocalID;
     NavMesh* mesh = static_cast<NavMesh*>(Object::CreateByClassID(NavMesh::GetClassIDStatic(), 0, kMemNavigation, kRegisterNow));
@@ -36,7 +36,7 @@ void AddSampleNavigation(std::vector<TestObjectToWrite>& objects, MonoManager& s
     const float gridOrigin[3] = { -5.0f, 0.0f, -5.0f };
     WriteBlob(mesh->GetMeshData(), { &floor }, 10.0f, 1, 64, gridOrigin);
     objects.push_back({ mesh, localID++ });
-    for (const TestObjectToWrite& entry : objects)
+    for (const ObjectToWrite& entry : objects)
         if (entry.object != nullptr && entry.object->GetClassID() == NavMeshSettings::GetClassIDStatic())
             static_cast<NavMeshSettings*>(entry.object)->SetNavMesh(mesh);
 

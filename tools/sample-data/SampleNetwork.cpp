@@ -20,7 +20,7 @@ namespace
 }
 
 void AddSampleNetworkViews(Kesto::GameObject& sceneObject, Kesto::GameObject& prefab, NetworkManager& manager,
-    std::vector<TestObjectToWrite>& sharedAssets)
+    std::vector<ObjectToWrite>& sharedAssets)
 {
     AddView(sceneObject, NetworkViewID::Scene(0, 1));
     AddView(sceneObject, NetworkViewID::Scene(0, 2), MonoBehaviour::GetClassIDStatic());

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <vector>
-#include "Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Runtime/Serialize/SerializedFileWriter.h"
 
 namespace Kesto { class GameObject; }
 class NetworkManager;
@@ -10,4 +10,4 @@ class NetworkManager;
 // (scene ID 2) observing its script, and makes the network prefab: the game object with its own view, listed in the manager's prefab
 // map and written with the shared assets.
 void AddSampleNetworkViews(Kesto::GameObject& sceneObject, Kesto::GameObject& prefab, NetworkManager& manager,
-    std::vector<TestObjectToWrite>& sharedAssets);
+    std::vector<ObjectToWrite>& sharedAssets);

@@ -29,7 +29,7 @@ namespace
 {
     const int32_t kFirstLocalID = 4400;
 
-    Kesto::Material* NewMaterial(const char* name, Shader* shader, const ColorRGBA& color, std::vector<TestObjectToWrite>& objects,
+    Kesto::Material* NewMaterial(const char* name, Shader* shader, const ColorRGBA& color, std::vector<ObjectToWrite>& objects,
         int32_t& localID)
     {
         Kesto::Material* material = static_cast<Kesto::Material*>(
@@ -44,7 +44,7 @@ namespace
         return material;
     }
 
-    Kesto::GameObject& NewObject(const char* name, const Vector3f& position, std::vector<TestObjectToWrite>& objects, int32_t& localID)
+    Kesto::GameObject& NewObject(const char* name, const Vector3f& position, std::vector<ObjectToWrite>& objects, int32_t& localID)
     {
         Kesto::GameObject& go = CreateGameObjectWithComponents(name, "Transform", nullptr);
         if (Transform* transform = QueryTransform(go))
@@ -55,14 +55,14 @@ namespace
     }
 
     // Components added by name after the object's first ones, written with the next local IDs.
-    void AddComponents(Kesto::GameObject& go, int before, std::vector<TestObjectToWrite>& objects, int32_t& localID)
+    void AddComponents(Kesto::GameObject& go, int before, std::vector<ObjectToWrite>& objects, int32_t& localID)
     {
         for (int i = before; i < go.GetComponentCount(); ++i)
             objects.push_back({ &go.GetComponentAtIndex(i), localID++ });
     }
 
     MeshRenderer* NewMeshObject(const char* name, const Vector3f& position, const Vector3f& scale, Mesh* mesh,
-        Kesto::Material* material, std::vector<TestObjectToWrite>& objects, int32_t& localID)
+        Kesto::Material* material, std::vector<ObjectToWrite>& objects, int32_t& localID)
     {
         Kesto::GameObject& go = NewObject(name, position, objects, localID);
         if (Transform* transform = QueryTransform(go))
@@ -116,9 +116,9 @@ namespace
     }
 
     // The writer does not parse shaders: they are found by their asset name.
-    Shader* FindShaderNamed(const std::vector<TestObjectToWrite>& objects, const char* name)
+    Shader* FindShaderNamed(const std::vector<ObjectToWrite>& objects, const char* name)
     {
-        for (const TestObjectToWrite& entry : objects)
+        for (const ObjectToWrite& entry : objects)
             if (entry.object != nullptr && entry.object->IsDerivedFrom(Shader::GetClassIDStatic()) &&
                 strcmp(static_cast<Shader*>(entry.object)->NamedObject::GetName(), name) == 0)
                 return static_cast<Shader*>(entry.object);
@@ -126,9 +126,9 @@ namespace
     }
 
     template<class T>
-    T* FindObjectOfClass(const std::vector<TestObjectToWrite>& objects)
+    T* FindObjectOfClass(const std::vector<ObjectToWrite>& objects)
     {
-        for (const TestObjectToWrite& entry : objects)
+        for (const ObjectToWrite& entry : objects)
             if (entry.object != nullptr && entry.object->IsDerivedFrom(T::GetClassIDStatic()))
                 return static_cast<T*>(entry.object);
         return nullptr;
@@ -141,7 +141,7 @@ namespace
     }
 }
 
-void AddSampleOcclusion(const char* sourceFolder, std::vector<TestObjectToWrite>& objects)
+void AddSampleOcclusion(std::vector<ObjectToWrite>& objects)
 {
     int32_t localID = kFirstLocalID;
     Mesh* cube = FindNamedSampleObject<Mesh>(objects, "Sample Cube");
@@ -151,7 +151,7 @@ void AddSampleOcclusion(const char* sourceFolder, std::vector<TestObjectToWrite>
         fprintf(stderr, "KestoSampleData: no \"Sample Cube\" or \"Sample/Unlit Color\"; the scene has no culling objects\n");
         return;
     }
-    const std::string shaders = std::string(sourceFolder) + "/Shaders/";
+    const std::string shaders = std::string("Shaders/");
 
     // The sky: six passes of flat colours; the second camera looks through the +z face, (51, 102, 204).
     if (Shader* sky = MakeSampleShaderFromFile(shaders + "SampleSky.shader", "Sample/Six Sided Sky"))

@@ -16,7 +16,7 @@ namespace
 {
     const int32_t kFirstOverlayLocalID = 2600;
 
-    void AddComponentOf(std::vector<TestObjectToWrite>& objects, Kesto::GameObject& go, const char* className, int32_t& localID)
+    void AddComponentOf(std::vector<ObjectToWrite>& objects, Kesto::GameObject& go, const char* className, int32_t& localID)
     {
         if (Kesto::Component* component = AddComponentByNameLogged(go, className))
             objects.push_back({ component, localID++ });
@@ -25,7 +25,7 @@ namespace
     // A light far up the main camera's upper left corner (30 units ahead, seen at (60, 40))
     // lighting nothing, with a flare of two sprites on a white texture: a wide one at full
     // colour and a small one that fades with the flare.
-    void AddSampleFlare(std::vector<TestObjectToWrite>& objects, int32_t& localID)
+    void AddSampleFlare(std::vector<ObjectToWrite>& objects, int32_t& localID)
     {
         Object* made = Object::CreateByClassID(Texture2D::GetClassIDStatic(), 0, kMemTexture, kRegisterNow);
         Texture2D* white = made != nullptr ? static_cast<Texture2D*>(made) : nullptr;
@@ -72,8 +72,8 @@ namespace
     }
 }
 
-void AddSampleOverlays(const std::vector<TestObjectToWrite>& sharedAssets, MonoManager& scripting,
-    std::vector<TestObjectToWrite>& objects)
+void AddSampleOverlays(const std::vector<ObjectToWrite>& sharedAssets, MonoManager& scripting,
+    std::vector<ObjectToWrite>& objects)
 {
     int32_t localID = kFirstOverlayLocalID;
     if (Kesto::GameObject* camera = FindNamedSampleObject<Kesto::GameObject>(objects, "Main Camera"))

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <vector>
-#include "Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Runtime/Serialize/SerializedFileWriter.h"
 
 class MonoManager;
 
@@ -9,5 +9,5 @@ class MonoManager;
 // on the main camera, "Sample GUITexture" showing the checker with 8-pixel borders in the lower
 // right (pixels 16..112 from the right and bottom edges), and a halo on the point light. The GUI
 // texture and "Sample Box" log their mouse messages (the script "SampleMouse").
-void AddSampleOverlays(const std::vector<TestObjectToWrite>& sharedAssets, MonoManager& scripting,
-    std::vector<TestObjectToWrite>& objects);
+void AddSampleOverlays(const std::vector<ObjectToWrite>& sharedAssets, MonoManager& scripting,
+    std::vector<ObjectToWrite>& objects);

@@ -11,7 +11,7 @@ namespace
     const int32_t kScriptLocalID = 6189;
 }
 
-void AddSampleParticleBindings(std::vector<TestObjectToWrite>& objects, MonoManager& scripting)
+void AddSampleParticleBindings(std::vector<ObjectToWrite>& objects, MonoManager& scripting)
 {
     Kesto::GameObject& go = CreateGameObjectWithComponents("Sample Particle Bindings", "Transform", "ParticleSystem", nullptr);
     ParticleSystem* system = static_cast<ParticleSystem*>(go.QueryComponentExactClass(ParticleSystem::GetClassIDStatic()));

@@ -169,7 +169,7 @@ namespace
         return renderer;
     }
 
-    void AddGameObjectAndComponents(Kesto::GameObject& go, int32_t localID, std::vector<TestObjectToWrite>& objects)
+    void AddGameObjectAndComponents(Kesto::GameObject& go, int32_t localID, std::vector<ObjectToWrite>& objects)
     {
         objects.push_back({ &go, localID++ });
         for (int i = 0; i < go.GetComponentCount(); ++i)
@@ -177,10 +177,10 @@ namespace
     }
 }
 
-void AddSampleParticles(const char* sourceFolder, std::vector<TestObjectToWrite>& objects)
+void AddSampleParticles(std::vector<ObjectToWrite>& objects)
 {
     int32_t localID = kFirstParticleLocalID;
-    Shader* shader = MakeSampleShaderFromFile(std::string(sourceFolder) + "/Shaders/Particle.shader", "Sample/Particle");
+    Shader* shader = MakeSampleShaderFromFile(std::string("Shaders/Particle.shader"), "Sample/Particle");
     Texture2D* dot = MakeDotTexture();
     if (shader == nullptr || dot == nullptr)
         return;

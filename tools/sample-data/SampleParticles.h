@@ -1,7 +1,7 @@
 #pragma once
 
 #include <vector>
-#include "Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Runtime/Serialize/SerializedFileWriter.h"
 
 // "Sample Particles" (local IDs 6000 and on): a looping world-space particle system at
 // (-0.12, -0.8, 0) whose emitter faces up, with a rate of 10 a second, a burst of 3 at the
@@ -14,4 +14,4 @@
 // transform "Sample Particle Floor" (6090 and on) at (-0.12, -1, 0) is the system's collision
 // plane, below everything it emits. The legacy emitter of SampleLegacyParticles.h shares the
 // material.
-void AddSampleParticles(const char* sourceFolder, std::vector<TestObjectToWrite>& objects);
+void AddSampleParticles(std::vector<ObjectToWrite>& objects);

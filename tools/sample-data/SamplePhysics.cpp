@@ -53,7 +53,7 @@ namespace
         return static_cast<T*>(go.QueryComponentExactClass(T::GetClassIDStatic()));
     }
 
-    void AddObject(Kesto::GameObject& go, int32_t& localID, std::vector<TestObjectToWrite>& objects)
+    void AddObject(Kesto::GameObject& go, int32_t& localID, std::vector<ObjectToWrite>& objects)
     {
         objects.push_back({ &go, localID++ });
         for (int i = 0; i < go.GetComponentCount(); ++i)
@@ -125,7 +125,7 @@ namespace
     // The hinge turns about y (gravity does not turn it); the slider may only move along x;
     // the weight hangs at most 0.5 below where it starts; the character joint stays in place.
     // The sample script gives the hinge its motor and limits and the slider its limit.
-    void AddSampleJoints(std::vector<TestObjectToWrite>& objects, int32_t& localID)
+    void AddSampleJoints(std::vector<ObjectToWrite>& objects, int32_t& localID)
     {
         Kesto::GameObject* go = nullptr;
         Kesto::HingeJoint& hinge = AddJointBody<Kesto::HingeJoint>(kSampleHingeName, "HingeJoint", 0, go);
@@ -153,7 +153,7 @@ namespace
 
     // Two interpolated 1 m boxes, the second the child of the first, falling onto a floor of
     // their own: nothing in their hierarchy listens to their transforms.
-    void AddSampleInterpolatedBodies(std::vector<TestObjectToWrite>& objects, int32_t& localID)
+    void AddSampleInterpolatedBodies(std::vector<ObjectToWrite>& objects, int32_t& localID)
     {
         Kesto::GameObject& floor = CreateGameObjectWithComponents(kSampleInterpolatedFloorName, "Transform", "BoxCollider", nullptr);
         if (Transform* transform = Component<Transform>(floor))
@@ -180,7 +180,7 @@ namespace
 
     // A 1000 kg box 2 x 0.5 x 4 m on four wheels near its corners (the rear two at -1.5 along
     // its length), settled on its springs at its height on a floor of its own.
-    void AddSampleCart(std::vector<TestObjectToWrite>& objects, int32_t& localID)
+    void AddSampleCart(std::vector<ObjectToWrite>& objects, int32_t& localID)
     {
         Kesto::GameObject& floor = CreateGameObjectWithComponents(kSampleCartFloorName, "Transform", "BoxCollider", nullptr);
         if (Transform* transform = Component<Transform>(floor))
@@ -236,7 +236,7 @@ namespace
 // SamplePhysicsMover script makes kinematic and moves into "Sample Trigger Zone", a static
 // trigger box; and "Sample Button", a static box on layer 5 that the physics-bindings script
 // resizes and casts rays at.
-void AddSampleTriggerAndButton(std::vector<TestObjectToWrite>& objects, MonoManager& scripting, int32_t& localID)
+void AddSampleTriggerAndButton(std::vector<ObjectToWrite>& objects, MonoManager& scripting, int32_t& localID)
 {
     Kesto::GameObject& zone = CreateGameObjectWithComponents(kSampleTriggerZoneName, "Transform", "BoxCollider", nullptr);
     if (Transform* transform = Component<Transform>(zone))
@@ -264,7 +264,7 @@ void AddSampleTriggerAndButton(std::vector<TestObjectToWrite>& objects, MonoMana
 }
 }
 
-void AddSamplePhysics(std::vector<TestObjectToWrite>& objects, MonoManager& scripting)
+void AddSamplePhysics(std::vector<ObjectToWrite>& objects, MonoManager& scripting)
 {
     int32_t localID = kFirstPhysicsLocalID;
 
@@ -343,7 +343,7 @@ void AddSamplePhysics(std::vector<TestObjectToWrite>& objects, MonoManager& scri
     AddObject(cloth, localID, objects);
 }
 
-void AddSamplePhysicsBindings(std::vector<TestObjectToWrite>& objects, MonoManager& scripting)
+void AddSamplePhysicsBindings(std::vector<ObjectToWrite>& objects, MonoManager& scripting)
 {
     int32_t localID = kFirstPhysicsBindingsLocalID;
     Kesto::GameObject& floor = CreateGameObjectWithComponents("Sample Controller Floor", "Transform", "BoxCollider", nullptr);

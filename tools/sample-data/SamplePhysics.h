@@ -2,7 +2,7 @@
 
 #include <vector>
 #include "Runtime/Math/Vector3.h"
-#include "Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Runtime/Serialize/SerializedFileWriter.h"
 
 class MonoManager;
 
@@ -20,7 +20,7 @@ const char* const kSampleClothName = "Sample Cloth";
 const char* const kSampleClothMeshName = "Sample Cloth Mesh";
 const int kSampleClothSide = 5;
 const Vector3f kSampleClothPosition(-24.0f, 8.0f, -30.0f);
-void AddSamplePhysics(std::vector<TestObjectToWrite>& objects, MonoManager& scripting);
+void AddSamplePhysics(std::vector<ObjectToWrite>& objects, MonoManager& scripting);
 
 // Out of view (local IDs from 2250): "Sample Controller Floor", a static box whose top is at
 // y = 0 at x = 30, z = -20, and "Sample Controller", a character controller with the native
@@ -53,4 +53,4 @@ const char* const kSampleButtonName = "Sample Button";
 const char* const kSampleInterpolatedFloorName = "Sample Interpolated Floor";
 const char* const kSampleInterpolatedBodyName = "Sample Interpolated Body";
 const char* const kSampleInterpolatedChildName = "Sample Interpolated Child";
-void AddSamplePhysicsBindings(std::vector<TestObjectToWrite>& objects, MonoManager& scripting);
+void AddSamplePhysicsBindings(std::vector<ObjectToWrite>& objects, MonoManager& scripting);

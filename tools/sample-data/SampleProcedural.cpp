@@ -61,12 +61,12 @@ namespace
     }
 }
 
-void AddSampleProcedural(const char* sourceFolder, std::vector<TestObjectToWrite>& objects)
+void AddSampleProcedural(std::vector<ObjectToWrite>& objects)
 {
     using namespace SampleProceduralPackage;
     int32_t localID = kFirstProceduralLocalID;
     Mesh* quad = FindNamedSampleObject<Mesh>(objects, "Sample Quad");
-    Shader* shader = MakeSampleShaderFromFile(std::string(sourceFolder) + "/Shaders/UnlitTexture.shader", "Sample/Unlit Texture");
+    Shader* shader = MakeSampleShaderFromFile(std::string("Shaders/UnlitTexture.shader"), "Sample/Unlit Texture");
     SubstanceArchive* archive = Make<SubstanceArchive>(SubstanceArchive::GetClassIDStatic(), "Sample Substance Archive");
     ProceduralTexture* texture = Make<ProceduralTexture>(ProceduralTexture::GetClassIDStatic(), "Sample Procedural Checker");
     ProceduralMaterial* material = Make<ProceduralMaterial>(ProceduralMaterial::GetClassIDStatic(), "Sample Procedural Material");

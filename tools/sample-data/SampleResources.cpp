@@ -13,11 +13,11 @@ namespace
     }
 }
 
-void AddSampleResources(std::vector<TestObjectToWrite>& objects)
+void AddSampleResources(std::vector<ObjectToWrite>& objects)
 {
     ResourceManager* resources = nullptr;
     std::vector<Shader*> shaders;
-    for (const TestObjectToWrite& entry : objects)
+    for (const ObjectToWrite& entry : objects)
     {
         if (entry.object == nullptr)
             continue;

@@ -20,23 +20,23 @@ namespace
 {
     const int32_t kFirstSceneApiLocalID = 9700;
 
-    void AddObject(Kesto::GameObject& go, int32_t& localID, std::vector<TestObjectToWrite>& objects)
+    void AddObject(Kesto::GameObject& go, int32_t& localID, std::vector<ObjectToWrite>& objects)
     {
         objects.push_back({ &go, localID++ });
         for (int i = 0; i < go.GetComponentCount(); ++i)
             objects.push_back({ &go.GetComponentAtIndex(i), localID++ });
     }
 
-    Shader* FindShaderNamed(const std::vector<TestObjectToWrite>& objects, const char* name)
+    Shader* FindShaderNamed(const std::vector<ObjectToWrite>& objects, const char* name)
     {
-        for (const TestObjectToWrite& entry : objects)
+        for (const ObjectToWrite& entry : objects)
             if (entry.object != nullptr && entry.object->IsDerivedFrom(Shader::GetClassIDStatic()) &&
                 strcmp(static_cast<Shader*>(entry.object)->NamedObject::GetName(), name) == 0)
                 return static_cast<Shader*>(entry.object);
         return nullptr;
     }
 
-    Kesto::Material* NewMaterial(const char* name, Shader* shader, int32_t& localID, std::vector<TestObjectToWrite>& objects)
+    Kesto::Material* NewMaterial(const char* name, Shader* shader, int32_t& localID, std::vector<ObjectToWrite>& objects)
     {
         Kesto::Material* material = static_cast<Kesto::Material*>(
             Object::CreateByClassID(Kesto::Material::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
@@ -50,10 +50,10 @@ namespace
     }
 
     // Over the main camera's background (51, 153, 102): the grabbed colour inverted, (204, 102, 153).
-    void AddGrabQuad(const char* sourceFolder, int32_t& localID, std::vector<TestObjectToWrite>& objects)
+    void AddGrabQuad(int32_t& localID, std::vector<ObjectToWrite>& objects)
     {
         Mesh* quad = FindNamedSampleObject<Mesh>(objects, "Sample Quad");
-        Shader* grab = MakeSampleShaderFromFile(std::string(sourceFolder) + "/Shaders/GrabInvert.shader", "Sample/Grab Invert");
+        Shader* grab = MakeSampleShaderFromFile(std::string("Shaders/GrabInvert.shader"), "Sample/Grab Invert");
         if (quad == nullptr || grab == nullptr)
         {
             fprintf(stderr, "KestoSampleData: no \"Sample Quad\" or grab shader; the scene has no grab quad\n");
@@ -81,7 +81,7 @@ namespace
     // 1 s long, 0.2 wide at its head and 0.05 at its tail; white at the head, (230, 90, 40) over
     // the middle half of its length, (40, 40, 200) at the tail. A point every frame the script
     // moves it (0.05 at 50 frames a second).
-    void AddTrail(int32_t& localID, std::vector<TestObjectToWrite>& objects)
+    void AddTrail(int32_t& localID, std::vector<ObjectToWrite>& objects)
     {
         Shader* vertexColor = FindShaderNamed(objects, "Sample/Vertex Color");
         if (vertexColor == nullptr)
@@ -123,14 +123,14 @@ namespace
     }
 }
 
-void AddSampleSceneApi(const char* sourceFolder, std::vector<TestObjectToWrite>& objects, MonoManager& scripting)
+void AddSampleSceneApi(std::vector<ObjectToWrite>& objects, MonoManager& scripting)
 {
     int32_t localID = kFirstSceneApiLocalID;
     Kesto::GameObject& go = CreateGameObjectWithComponents("Sample Scene Api", "Transform", nullptr);
     AddSampleScript(go, "SampleSceneApi", scripting, objects, localID);
     AddObject(go, localID, objects);
 
-    AddGrabQuad(sourceFolder, localID, objects);
+    AddGrabQuad(localID, objects);
     AddTrail(localID, objects);
 
     // Far out of every camera's view: never drawn, no renderer.

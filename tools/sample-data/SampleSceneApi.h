@@ -1,7 +1,7 @@
 #pragma once
 
 #include <vector>
-#include "Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Runtime/Serialize/SerializedFileWriter.h"
 
 class MonoManager;
 
@@ -10,4 +10,4 @@ class MonoManager;
 // "Sample/Grab Invert"), "Sample Trail" (a trail without a mesh the script moves along y -0.3
 // from x -2.85) and the particle pair "Sample Simulated Particles" far out of view with its child
 // "Sample Simulated Particles Child", emitting 10 and 20 a second.
-void AddSampleSceneApi(const char* sourceFolder, std::vector<TestObjectToWrite>& objects, MonoManager& scripting);
+void AddSampleSceneApi(std::vector<ObjectToWrite>& objects, MonoManager& scripting);

@@ -23,7 +23,7 @@ namespace
     // The mesh and the material on a mesh filter and a mesh renderer added to the object; the
     // new components get local IDs from localID on.
     MeshRenderer* AddMeshComponents(Kesto::GameObject& go, Mesh* mesh, Kesto::Material* material, int32_t& localID,
-        std::vector<TestObjectToWrite>& objects)
+        std::vector<ObjectToWrite>& objects)
     {
         const int before = go.GetComponentCount();
         AddComponentsByName(go, "MeshFilter", "MeshRenderer", nullptr);
@@ -42,7 +42,7 @@ namespace
     }
 
     MeshRenderer* AddMeshObject(const char* name, const Vector3f& position, const Vector3f& scale, Mesh* mesh,
-        Kesto::Material* material, int32_t& localID, std::vector<TestObjectToWrite>& objects)
+        Kesto::Material* material, int32_t& localID, std::vector<ObjectToWrite>& objects)
     {
         Kesto::GameObject& go = CreateGameObjectWithComponents(name, "Transform", nullptr);
         if (Transform* transform = static_cast<Transform*>(go.QueryComponentExactClass(Transform::GetClassIDStatic())))
@@ -56,7 +56,7 @@ namespace
     }
 }
 
-void AddSampleSceneObjects(std::vector<TestObjectToWrite>& objects)
+void AddSampleSceneObjects(std::vector<ObjectToWrite>& objects)
 {
     int32_t localID = kFirstSceneObjectLocalID;
     Mesh* cube = FindNamedSampleObject<Mesh>(objects, "Sample Cube");

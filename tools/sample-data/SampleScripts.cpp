@@ -8,7 +8,7 @@
 namespace
 {
     MonoBehaviour* AddScript(Kesto::GameObject& go, const char* className, const char* nameSpace, const char* assembly,
-        MonoManager& scripting, std::vector<TestObjectToWrite>& objects, int32_t& localID)
+        MonoManager& scripting, std::vector<ObjectToWrite>& objects, int32_t& localID)
     {
         MonoScript* script = static_cast<MonoScript*>(Object::CreateByClassID(MonoScript::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
         MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(
@@ -28,13 +28,13 @@ namespace
 }
 
 MonoBehaviour* AddSampleScript(Kesto::GameObject& go, const char* className, MonoManager& scripting,
-    std::vector<TestObjectToWrite>& objects, int32_t& localID)
+    std::vector<ObjectToWrite>& objects, int32_t& localID)
 {
     return AddScript(go, className, "", "KestoSampleScripts.dll", scripting, objects, localID);
 }
 
 MonoBehaviour* AddEngineScript(Kesto::GameObject& go, const char* className, MonoManager& scripting,
-    std::vector<TestObjectToWrite>& objects, int32_t& localID)
+    std::vector<ObjectToWrite>& objects, int32_t& localID)
 {
     return AddScript(go, className, "KestoEngine", "KestoEngine.dll", scripting, objects, localID);
 }

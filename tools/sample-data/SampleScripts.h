@@ -1,7 +1,7 @@
 #pragma once
 
 #include <vector>
-#include "Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Runtime/Serialize/SerializedFileWriter.h"
 
 class MonoBehaviour;
 class MonoManager;
@@ -11,8 +11,8 @@ namespace Kesto { class GameObject; }
 // manager and written with localID) and a behaviour holding it, added to the game object. The
 // behaviour is returned; the caller writes it with the game object's other components.
 MonoBehaviour* AddSampleScript(Kesto::GameObject& go, const char* className, MonoManager& scripting,
-    std::vector<TestObjectToWrite>& objects, int32_t& localID);
+    std::vector<ObjectToWrite>& objects, int32_t& localID);
 
 // The same for a script component of the engine's own assembly (namespace KestoEngine).
 MonoBehaviour* AddEngineScript(Kesto::GameObject& go, const char* className, MonoManager& scripting,
-    std::vector<TestObjectToWrite>& objects, int32_t& localID);
+    std::vector<ObjectToWrite>& objects, int32_t& localID);

@@ -18,40 +18,31 @@ namespace
     const SampleShader kSampleShaders[] = {
         { "UnlitColor.shader", "Sample/Unlit Color" },
     };
-
-    bool ReadText(const std::string& path, std::string& text)
-    {
-        FILE* file = fopen(path.c_str(), "rb");
-        if (file == nullptr)
-        {
-            fprintf(stderr, "KestoSampleData: cannot read %s\n", path.c_str());
-            return false;
-        }
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof(buffer), file)) > 0;)
-            text.append(buffer, n);
-        fclose(file);
-        return true;
-    }
-
 }
 
-Shader* MakeSampleShaderFromFile(const std::string& path, const char* name)
+const BuiltinShaderText* FindSampleShaderText(const std::string& file)
 {
-    std::string text;
-    if (!ReadText(path, text))
-        return nullptr;
-    return MakeShaderAsset(text, name, false);
+    for (size_t i = 0; i < kSampleShaderTextCount; ++i)
+        if (file == kSampleShaderTexts[i].file)
+            return &kSampleShaderTexts[i];
+    fprintf(stderr, "KestoSampleData: no sample shader %s\n", file.c_str());
+    return nullptr;
 }
 
-void AddSampleShaderToMapper(Shader* shader, const char* name, std::vector<TestObjectToWrite>& objects)
+Shader* MakeSampleShaderFromFile(const std::string& file, const char* name)
+{
+    const BuiltinShaderText* text = FindSampleShaderText(file);
+    return text != nullptr ? MakeShaderAsset(std::string(text->text, text->length), name, false) : nullptr;
+}
+
+void AddSampleShaderToMapper(Shader* shader, const char* name, std::vector<ObjectToWrite>& objects)
 {
     if (ScriptMapper* mapper = FindScriptMapper(objects))
         if (shader != nullptr)
             mapper->AddShader(shader, EngineString(name));
 }
 
-void AddSampleShaders(const char* sourceFolder, const std::vector<Shader*>& existing, std::vector<TestObjectToWrite>& objects)
+void AddSampleShaders(const std::vector<Shader*>& existing, std::vector<ObjectToWrite>& objects)
 {
     ScriptMapper* mapper = FindScriptMapper(objects);
     for (Shader* shader : existing)
@@ -60,7 +51,7 @@ void AddSampleShaders(const char* sourceFolder, const std::vector<Shader*>& exis
     int localID = kFirstShaderLocalID;
     for (const SampleShader& sample : kSampleShaders)
     {
-        Shader* shader = MakeSampleShaderFromFile(std::string(sourceFolder) + "/Shaders/" + sample.file, sample.name);
+        Shader* shader = MakeSampleShaderFromFile(std::string("Shaders/") + sample.file, sample.name);
         if (shader == nullptr)
             continue;
         objects.push_back({ shader, localID++ });

@@ -29,7 +29,7 @@ Transform* TransformOf(Kesto::GameObject& go)
     return static_cast<Transform*>(go.QueryComponentExactClass(Transform::GetClassIDStatic()));
 }
 
-void AddObject(Kesto::GameObject& go, int32_t& localID, std::vector<TestObjectToWrite>& objects)
+void AddObject(Kesto::GameObject& go, int32_t& localID, std::vector<ObjectToWrite>& objects)
 {
     objects.push_back({ &go, localID++ });
     for (int i = 0; i < go.GetComponentCount(); ++i)
@@ -37,7 +37,7 @@ void AddObject(Kesto::GameObject& go, int32_t& localID, std::vector<TestObjectTo
 }
 
 Kesto::Material* NewMaterial(const char* name, Shader* shader, const ColorRGBA& color, int32_t& localID,
-    std::vector<TestObjectToWrite>& objects)
+    std::vector<ObjectToWrite>& objects)
 {
     Kesto::Material* material =
         static_cast<Kesto::Material*>(Object::CreateByClassID(Kesto::Material::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
@@ -51,9 +51,9 @@ Kesto::Material* NewMaterial(const char* name, Shader* shader, const ColorRGBA& 
     return material;
 }
 
-Shader* FindShader(const std::vector<TestObjectToWrite>& objects, const char* name)
+Shader* FindShader(const std::vector<ObjectToWrite>& objects, const char* name)
 {
-    for (const TestObjectToWrite& entry : objects)
+    for (const ObjectToWrite& entry : objects)
         if (entry.object != nullptr && entry.object->IsDerivedFrom(Shader::GetClassIDStatic()) &&
             strcmp(static_cast<Shader*>(entry.object)->NamedObject::GetName(), name) == 0)
             return static_cast<Shader*>(entry.object);
@@ -113,7 +113,7 @@ Mesh* MakeBarMesh()
 
 // The bar's object with its renderer and two bones; returns the renderer.
 SkinnedMeshRenderer* MakeBar(const char* name, const Vector3f& position, Mesh* mesh, Kesto::Material* material, int32_t& localID,
-    std::vector<TestObjectToWrite>& objects)
+    std::vector<ObjectToWrite>& objects)
 {
     Kesto::GameObject& go = CreateGameObjectWithComponents(name, "Transform", "SkinnedMeshRenderer", nullptr);
     Transform* root = TransformOf(go);
@@ -150,11 +150,11 @@ SkinnedMeshRenderer* MakeBar(const char* name, const Vector3f& position, Mesh* m
 }
 }
 
-void AddSampleSkinning(const char* sourceFolder, std::vector<TestObjectToWrite>& objects)
+void AddSampleSkinning(std::vector<ObjectToWrite>& objects)
 {
     int32_t localID = kFirstLocalID;
     Shader* unlit = FindShader(objects, "Sample/Unlit Color");
-    Shader* vertexColor = MakeSampleShaderFromFile(std::string(sourceFolder) + "/Shaders/VertexColor.shader", "Sample/Vertex Color");
+    Shader* vertexColor = MakeSampleShaderFromFile(std::string("Shaders/VertexColor.shader"), "Sample/Vertex Color");
     if (unlit == nullptr || vertexColor == nullptr)
     {
         fprintf(stderr, "KestoSampleData: no \"Sample/Unlit Color\" or vertex colour shader; the scene has no skinned bar or lines\n");

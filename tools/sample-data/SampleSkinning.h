@@ -2,7 +2,7 @@
 
 #include <vector>
 #include "Runtime/Math/Vector3.h"
-#include "Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Runtime/Serialize/SerializedFileWriter.h"
 
 class Matrix4x4f;
 
@@ -28,4 +28,4 @@ Vector3f SampleBarVertex(int ring, int corner);
 Vector3f SampleBarSkinnedWorldPosition(int ring, int corner, float bendDegrees);
 
 // Adds the bar, its bones, the out-of-view copy, and the line (local IDs from 5200).
-void AddSampleSkinning(const char* sourceFolder, std::vector<TestObjectToWrite>& objects);
+void AddSampleSkinning(std::vector<ObjectToWrite>& objects);

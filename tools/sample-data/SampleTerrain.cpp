@@ -95,7 +95,7 @@ namespace
 {
     // Grass blades of one colour in detail cells 29-30 across x and 7-11 along z (world x -11.5 to
     // -10.5, z 25 to 27): 32 x 32 cells in patches of 8, two blades a cell.
-    void AddSampleGrass(TerrainData& terrain, std::vector<TestObjectToWrite>& objects)
+    void AddSampleGrass(TerrainData& terrain, std::vector<ObjectToWrite>& objects)
     {
         Texture2D* blade = NewSolidTexture("Sample Grass Blade", ColorRGBA32(110, 210, 50, 255));
         if (blade == nullptr)
@@ -121,7 +121,7 @@ namespace
     // A forest of 0.25 x 0.7 boxes on the visible strip of the terrain, left clear around the
     // terrain pixel checks and the grass. The component's default of 50 mesh trees makes the
     // farther half billboards from the imposter atlas.
-    void AddSampleTrees(TerrainData& terrain, Shader* treeShader, std::vector<TestObjectToWrite>& objects)
+    void AddSampleTrees(TerrainData& terrain, Shader* treeShader, std::vector<ObjectToWrite>& objects)
     {
         Mesh* mesh = NewTreeMesh();
         Kesto::Material* material = treeShader != nullptr ? Kesto::Material::CreateMaterial(*treeShader, 0) : nullptr;
@@ -178,7 +178,7 @@ namespace
     }
 }
 
-void AddSampleTerrain(const char* sourceFolder, std::vector<TestObjectToWrite>& objects, MonoManager* scripting)
+void AddSampleTerrain(std::vector<ObjectToWrite>& objects, MonoManager* scripting)
 {
     // The splat, detail and tree billboard shaders are the built-in resources' (the script mapper
     // lists them by name); the sample tree's and its billboard form are the sample's own.
@@ -189,7 +189,7 @@ void AddSampleTerrain(const char* sourceFolder, std::vector<TestObjectToWrite>& 
     };
     Shader* treeShader = nullptr;
     for (const auto& entry : vegetationShaders)
-        if (Shader* shader = MakeSampleShaderFromFile(std::string(sourceFolder) + "/Shaders/Terrain/" + entry.file, entry.name))
+        if (Shader* shader = MakeSampleShaderFromFile(std::string("Shaders/Terrain/") + entry.file, entry.name))
         {
             objects.push_back({ shader, vegetationShaderLocalID++ });
             AddSampleShaderToMapper(shader, entry.name, objects);

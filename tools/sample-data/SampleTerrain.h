@@ -1,7 +1,7 @@
 #pragma once
 
 #include <vector>
-#include "Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Runtime/Serialize/SerializedFileWriter.h"
 
 class MonoManager;
 
@@ -14,4 +14,4 @@ class MonoManager;
 // the first frame is drawn; grass in a small patch, a forest of a
 // sample tree prefab (meshes near, billboards far), a directional wind zone; drawn by the
 // built-in terrain shaders.
-void AddSampleTerrain(const char* sourceFolder, std::vector<TestObjectToWrite>& objects, MonoManager* scripting);
+void AddSampleTerrain(std::vector<ObjectToWrite>& objects, MonoManager* scripting);

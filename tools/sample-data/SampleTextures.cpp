@@ -20,7 +20,7 @@ namespace
     }
 }
 
-void AddSampleTextures(std::vector<TestObjectToWrite>& sharedAssets)
+void AddSampleTextures(std::vector<ObjectToWrite>& sharedAssets)
 {
     // Squares of 8 texels, white and a warm red.
     if (Texture2D* checker = NewSampleTexture("Sample Checker", 64, kTexFormatRGBA32))

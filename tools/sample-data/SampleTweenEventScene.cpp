@@ -23,15 +23,15 @@ namespace
     const char* const kScriptsAssembly = "KestoSampleUIScripts.dll";
 
     template<class T>
-    T* Find(std::vector<TestObjectToWrite>& objects)
+    T* Find(std::vector<ObjectToWrite>& objects)
     {
-        for (const TestObjectToWrite& entry : objects)
+        for (const ObjectToWrite& entry : objects)
             if (entry.object != nullptr && entry.object->GetClassID() == T::GetClassIDStatic())
                 return static_cast<T*>(entry.object);
         return nullptr;
     }
 
-    void AddGameObject(Kesto::GameObject& go, int32_t& localID, std::vector<TestObjectToWrite>& objects)
+    void AddGameObject(Kesto::GameObject& go, int32_t& localID, std::vector<ObjectToWrite>& objects)
     {
         objects.push_back({ &go, localID++ });
         for (int i = 0; i < go.GetComponentCount(); ++i)
@@ -40,7 +40,7 @@ namespace
 
     // A script asset the scripting manager lists, so that components can be added by class name.
     MonoScript* AddScriptAsset(MonoManager& scripting, const char* className, const char* assembly,
-        std::vector<TestObjectToWrite>& objects, int32_t& localID)
+        std::vector<ObjectToWrite>& objects, int32_t& localID)
     {
         MonoScript* script = static_cast<MonoScript*>(Object::CreateByClassID(MonoScript::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
         if (script == nullptr)
@@ -53,12 +53,12 @@ namespace
         return script;
     }
 
-    bool Write(const std::string& folder, const char* name, const std::vector<TestObjectToWrite>& objects)
+    bool Write(const std::string& folder, const char* name, const std::vector<ObjectToWrite>& objects)
     {
-        TestSerializedFile file = objects.empty() ? TestSerializedFile()
-                                                  : MakeTestSerializedFileFromObjects(GetPersistentManager(), name, objects);
+        SerializedFileContents file = objects.empty() ? SerializedFileContents()
+                                                  : MakeSerializedFileOfObjects(GetPersistentManager(), name, objects);
         std::string path = folder + "/" + name;
-        if (!WriteTestSerializedFile(path, file))
+        if (!WriteSerializedFile(path, file))
         {
             fprintf(stderr, "KestoSampleData: cannot write %s\n", path.c_str());
             return false;
@@ -67,7 +67,7 @@ namespace
     }
 }
 
-bool WriteSampleTweenEventScene(const std::string& folder, const char* sourceFolder, std::vector<TestObjectToWrite>& mainData,
+bool WriteSampleTweenEventScene(const std::string& folder, std::vector<ObjectToWrite>& mainData,
     int32_t nextLocalID)
 {
     MonoManager* scripting = Find<MonoManager>(mainData);
@@ -90,7 +90,7 @@ bool WriteSampleTweenEventScene(const std::string& folder, const char* sourceFol
     scripting->GetScripts().clear();
 
     // The cubes' vertex colours.
-    Shader* shader = MakeSampleShaderFromFile(std::string(sourceFolder) + "/Shaders/UI/VertexColor.shader", "Kesto UI/Vertex Color");
+    Shader* shader = MakeSampleShaderFromFile(std::string("Shaders/UI/VertexColor.shader"), "Kesto UI/Vertex Color");
     if (shader == nullptr)
         return false;
     mainData.push_back({ shader, nextLocalID++ });
@@ -120,7 +120,7 @@ bool WriteSampleTweenEventScene(const std::string& folder, const char* sourceFol
     behaviour->SetScript(PPtr<MonoScript>(script));
     AddGameObject(go, nextLocalID, mainData);
 
-    std::vector<TestObjectToWrite> builtin = MakeBuiltinShaders(mainData);
+    std::vector<ObjectToWrite> builtin = MakeBuiltinShaders(mainData);
     return Write(folder, "sharedassets0.assets", {}) && Write(folder, "mainData", mainData) &&
         WriteBuiltinResources(folder, builtin);
 }

@@ -57,17 +57,17 @@ namespace
     }
 }
 
-bool AddSampleUIAtlas(std::vector<TestObjectToWrite>& mainData, int32_t& localID)
+bool AddSampleUIAtlas(std::vector<ObjectToWrite>& mainData, int32_t& localID)
 {
     ResourceManager* resources = nullptr;
-    for (const TestObjectToWrite& entry : mainData)
+    for (const ObjectToWrite& entry : mainData)
         if (entry.object != nullptr && entry.object->GetClassID() == ResourceManager::GetClassIDStatic())
             resources = static_cast<ResourceManager*>(entry.object);
     Texture2D* atlas = MakeAtlasTexture();
-    std::vector<TestObjectToWrite> textures;
+    std::vector<ObjectToWrite> textures;
     AddSampleTextures(textures);
     Texture2D* checker = nullptr;
-    for (const TestObjectToWrite& entry : textures)
+    for (const ObjectToWrite& entry : textures)
         if (entry.object != nullptr && strcmp(entry.object->GetName(), "Sample Checker") == 0)
             checker = static_cast<Texture2D*>(entry.object);
     if (resources == nullptr || atlas == nullptr || checker == nullptr)

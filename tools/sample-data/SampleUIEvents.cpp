@@ -24,10 +24,10 @@ namespace
     }
 }
 
-bool AddSampleUIEventObjects(MonoManager& scripting, std::vector<TestObjectToWrite>& mainData, int32_t& localID)
+bool AddSampleUIEventObjects(MonoManager& scripting, std::vector<ObjectToWrite>& mainData, int32_t& localID)
 {
     InputManager* input = nullptr;
-    for (const TestObjectToWrite& entry : mainData)
+    for (const ObjectToWrite& entry : mainData)
         if (entry.object != nullptr && entry.object->GetClassID() == InputManager::GetClassIDStatic())
             input = static_cast<InputManager*>(entry.object);
     if (input == nullptr)

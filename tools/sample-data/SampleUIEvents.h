@@ -1,7 +1,7 @@
 #pragma once
 
 #include <vector>
-#include "Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Runtime/Serialize/SerializedFileWriter.h"
 
 class MonoManager;
 
@@ -9,4 +9,4 @@ class MonoManager;
 // default ("UiScrollAxis", "UiVerticalAxis", "UiHorizontalAxis"), and "Sample UI Box", a box
 // collider under the main camera, carries the sample assembly's SampleMouse (the UI sample's
 // script gives it its mesh).
-bool AddSampleUIEventObjects(MonoManager& scripting, std::vector<TestObjectToWrite>& mainData, int32_t& localID);
+bool AddSampleUIEventObjects(MonoManager& scripting, std::vector<ObjectToWrite>& mainData, int32_t& localID);

@@ -13,10 +13,10 @@ namespace
     const int kPixelSize = 14;
 }
 
-bool AddSampleUIGlyphs(std::vector<TestObjectToWrite>& mainData, int32_t& localID)
+bool AddSampleUIGlyphs(std::vector<ObjectToWrite>& mainData, int32_t& localID)
 {
     ResourceManager* resources = nullptr;
-    for (const TestObjectToWrite& entry : mainData)
+    for (const ObjectToWrite& entry : mainData)
         if (entry.object != nullptr && entry.object->GetClassID() == ResourceManager::GetClassIDStatic())
             resources = static_cast<ResourceManager*>(entry.object);
     if (resources == nullptr)

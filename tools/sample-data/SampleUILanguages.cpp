@@ -43,16 +43,16 @@ namespace
             "Deutsch = deutsch" },
     };
 
-    ResourceManager* FindResources(std::vector<TestObjectToWrite>& objects)
+    ResourceManager* FindResources(std::vector<ObjectToWrite>& objects)
     {
-        for (const TestObjectToWrite& entry : objects)
+        for (const ObjectToWrite& entry : objects)
             if (entry.object != nullptr && entry.object->GetClassID() == ResourceManager::GetClassIDStatic())
                 return static_cast<ResourceManager*>(entry.object);
         return nullptr;
     }
 }
 
-bool AddSampleUILanguages(MonoManager& scripting, const char* scriptsAssembly, std::vector<TestObjectToWrite>& mainData,
+bool AddSampleUILanguages(MonoManager& scripting, const char* scriptsAssembly, std::vector<ObjectToWrite>& mainData,
     int32_t& localID)
 {
     ResourceManager* resources = FindResources(mainData);

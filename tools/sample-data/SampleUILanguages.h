@@ -1,7 +1,7 @@
 #pragma once
 
 #include <vector>
-#include "Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Runtime/Serialize/SerializedFileWriter.h"
 
 class MonoManager;
 
@@ -9,5 +9,5 @@ class MonoManager;
 // resources under their language names (the path the kit's text catalog asks for), and
 // "Sample UI Text", whose script translates three keys with them, switches the language and
 // translates again.
-bool AddSampleUILanguages(MonoManager& scripting, const char* scriptsAssembly, std::vector<TestObjectToWrite>& mainData,
+bool AddSampleUILanguages(MonoManager& scripting, const char* scriptsAssembly, std::vector<ObjectToWrite>& mainData,
     int32_t& localID);

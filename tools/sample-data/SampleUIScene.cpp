@@ -41,15 +41,15 @@ namespace
     };
 
     template<class T>
-    T* Find(std::vector<TestObjectToWrite>& objects)
+    T* Find(std::vector<ObjectToWrite>& objects)
     {
-        for (const TestObjectToWrite& entry : objects)
+        for (const ObjectToWrite& entry : objects)
             if (entry.object != nullptr && entry.object->GetClassID() == T::GetClassIDStatic())
                 return static_cast<T*>(entry.object);
         return nullptr;
     }
 
-    void AddGameObject(Kesto::GameObject& go, int32_t& localID, std::vector<TestObjectToWrite>& objects)
+    void AddGameObject(Kesto::GameObject& go, int32_t& localID, std::vector<ObjectToWrite>& objects)
     {
         objects.push_back({ &go, localID++ });
         for (int i = 0; i < go.GetComponentCount(); ++i)
@@ -66,7 +66,7 @@ namespace
 
     // A script asset the scripting manager lists, so that components can be added by its class name.
     MonoScript* AddScriptAsset(MonoManager& scripting, const char* className, const char* assembly,
-        std::vector<TestObjectToWrite>& objects, int32_t& localID)
+        std::vector<ObjectToWrite>& objects, int32_t& localID)
     {
         MonoScript* script = static_cast<MonoScript*>(Object::CreateByClassID(MonoScript::GetClassIDStatic(), 0, kMemManager, kRegisterNow));
         if (script == nullptr)
@@ -80,7 +80,7 @@ namespace
     }
 
     // A game object carrying one behaviour of the script.
-    bool AddScriptObject(const char* name, MonoScript* script, std::vector<TestObjectToWrite>& objects, int32_t& localID)
+    bool AddScriptObject(const char* name, MonoScript* script, std::vector<ObjectToWrite>& objects, int32_t& localID)
     {
         MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(Object::CreateByClassID(MonoBehaviour::GetClassIDStatic(), 0, kMemBaseObject, kRegisterNow));
         if (script == nullptr || behaviour == nullptr)
@@ -93,12 +93,12 @@ namespace
         return true;
     }
 
-    bool Write(const std::string& folder, const char* name, const std::vector<TestObjectToWrite>& objects)
+    bool Write(const std::string& folder, const char* name, const std::vector<ObjectToWrite>& objects)
     {
-        TestSerializedFile file = objects.empty() ? TestSerializedFile()
-                                                  : MakeTestSerializedFileFromObjects(GetPersistentManager(), name, objects);
+        SerializedFileContents file = objects.empty() ? SerializedFileContents()
+                                                  : MakeSerializedFileOfObjects(GetPersistentManager(), name, objects);
         std::string path = folder + "/" + name;
-        if (!WriteTestSerializedFile(path, file))
+        if (!WriteSerializedFile(path, file))
         {
             fprintf(stderr, "KestoSampleData: cannot write %s\n", path.c_str());
             return false;
@@ -111,7 +111,7 @@ namespace
 {
     // What every UI data folder holds: the kit's assemblies, one level, the UI shaders, the main
     // and UI cameras, the atlas and glyph textures.
-    MonoManager* WriteUIBase(const char* sourceFolder, std::vector<TestObjectToWrite>& mainData, int32_t& nextLocalID)
+    MonoManager* WriteUIBase(std::vector<ObjectToWrite>& mainData, int32_t& nextLocalID)
     {
         MonoManager* scripting = Find<MonoManager>(mainData);
         BuildSettings* build = Find<BuildSettings>(mainData);
@@ -138,7 +138,7 @@ namespace
         int32_t shaderLocalID = kFirstUIShaderLocalID;
         for (const UIShader& entry : kUIShaders)
         {
-            Shader* shader = MakeSampleShaderFromFile(std::string(sourceFolder) + "/Shaders/" + entry.file, entry.name);
+            Shader* shader = MakeSampleShaderFromFile(std::string("Shaders/") + entry.file, entry.name);
             if (shader == nullptr)
                 return nullptr;
             mainData.push_back({ shader, shaderLocalID++ });
@@ -172,25 +172,25 @@ namespace
     }
 }
 
-bool WriteSampleUIPage(const std::string& folder, const char* sourceFolder, std::vector<TestObjectToWrite>& mainData,
+bool WriteSampleUIPage(const std::string& folder, std::vector<ObjectToWrite>& mainData,
     int32_t nextLocalID, const std::string& page)
 {
-    MonoManager* scripting = WriteUIBase(sourceFolder, mainData, nextLocalID);
+    MonoManager* scripting = WriteUIBase(mainData, nextLocalID);
     if (scripting == nullptr)
         return false;
     const std::string className = "SampleUIPage" + page;
     if (!AddScriptObject("Sample UI Page", AddScriptAsset(*scripting, className.c_str(), kUIScriptsAssembly, mainData, nextLocalID),
             mainData, nextLocalID))
         return false;
-    std::vector<TestObjectToWrite> builtin = MakeBuiltinShaders(mainData);
+    std::vector<ObjectToWrite> builtin = MakeBuiltinShaders(mainData);
     return Write(folder, "sharedassets0.assets", {}) && Write(folder, "mainData", mainData) &&
         WriteBuiltinResources(folder, builtin);
 }
 
-bool WriteSampleUIScene(const std::string& folder, const char* sourceFolder, std::vector<TestObjectToWrite>& mainData,
+bool WriteSampleUIScene(const std::string& folder, std::vector<ObjectToWrite>& mainData,
     int32_t nextLocalID)
 {
-    MonoManager* scripting = WriteUIBase(sourceFolder, mainData, nextLocalID);
+    MonoManager* scripting = WriteUIBase(mainData, nextLocalID);
     if (scripting == nullptr)
         return false;
 
@@ -246,7 +246,7 @@ bool WriteSampleUIScene(const std::string& folder, const char* sourceFolder, std
             mainData, nextLocalID))
         return false;
 
-    std::vector<TestObjectToWrite> builtin = MakeBuiltinShaders(mainData);
+    std::vector<ObjectToWrite> builtin = MakeBuiltinShaders(mainData);
     return Write(folder, "sharedassets0.assets", {}) && Write(folder, "mainData", mainData) &&
         WriteBuiltinResources(folder, builtin);
 }

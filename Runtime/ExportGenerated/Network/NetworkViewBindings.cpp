@@ -117,7 +117,12 @@ PingTime* GetPing(MonoObject* self)
 void SetPing(MonoObject* self, PingTime* ping)
 {
     if (void** slot = GetNativeRecordSlot(self, s_PingField))
-        *slot = ping;
+        StoreNativeRecord(slot, ping);
+}
+
+void ReleasePingRecord(void* ping)
+{
+    static_cast<PingTime*>(ping)->Release();
 }
 
 void Ping_ctor(MonoObject* self, MonoString* address)
@@ -130,13 +135,10 @@ void Ping_ctor(MonoObject* self, MonoString* address)
         network->QueuePing(ping);
 }
 
+// Called by the finalizer too: the reference is let go of on the main thread.
 void Ping_DestroyPing(MonoObject* self)
 {
-    if (PingTime* ping = GetPing(self))
-    {
-        SetPing(self, nullptr);
-        ping->Release();
-    }
+    ReleaseNativeRecordOnMainThread(GetNativeRecordSlot(self, s_PingField), &ReleasePingRecord);
 }
 
 MonoBoolean Ping_get_isDone(MonoObject* self)

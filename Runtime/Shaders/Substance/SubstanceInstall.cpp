@@ -58,7 +58,6 @@ void InstallSubstanceClassImplementations()
 
 void InstallProceduralMaterialServices()
 {
-    InstallSubstanceClassImplementations();
     Kesto::SetProceduralMaterialCloner(&CloneProceduralMaterial);
     Texture::SetProceduralReloadFunction(&ProceduralMaterial::ReloadAll);
 

@@ -2,6 +2,6 @@
 
 // The three procedural classes replace the registry's empty entries (before the classes register).
 void InstallSubstanceClassImplementations();
-// The classes, the material cloner, the texture reload and the player's and the level loader's
+// The material cloner (the classes installed apart), the texture reload and the player's and the level loader's
 // calls into the procedural system.
 void InstallProceduralMaterialServices();

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include "Runtime/Tarvel/TarvelTestSupport.h"
-#include "Runtime/Tarvel/clip/ClipMuscleTestSupport.h"
+#include "Runtime/Tarvel/clip/DenseMuscleClips.h"
 #include "Runtime/Tarvel/serialize/BlobCopy.h"
 
 using namespace tarvel;

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
-#include "Runtime/Tarvel/clip/ClipMuscleTestSupport.h"
+#include "Runtime/Tarvel/clip/DenseMuscleClips.h"
 #include "Runtime/Tarvel/clip/ClipRootMotion.h"
 
 using namespace tarvel;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include "Runtime/Tarvel/TarvelTestSupport.h"
 #include "Runtime/Tarvel/avatar/AvatarMemory.h"
-#include "Runtime/Tarvel/avatar/AvatarTestSupport.h"
+#include "Runtime/Tarvel/avatar/ReferenceAvatars.h"
 #include "Runtime/Tarvel/controller/ControllerMemory.h"
 #include "Runtime/Tarvel/memory/Construct.h"
 #include "Runtime/Tarvel/serialize/BlobCopy.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include "Runtime/Tarvel/TarvelTestSupport.h"
-#include "Runtime/Tarvel/avatar/AvatarTestSupport.h"
+#include "Runtime/Tarvel/avatar/ReferenceAvatars.h"
 #include "Runtime/Tarvel/avatar/AvatarWorkspace.h"
 #include "Runtime/Tarvel/controller/ControllerWorkspace.h"
 

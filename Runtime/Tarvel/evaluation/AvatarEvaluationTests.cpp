@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 #include "Runtime/Tarvel/TarvelTestSupport.h"
-#include "Runtime/Tarvel/avatar/AvatarTestSupport.h"
-#include "Runtime/Tarvel/clip/ClipMuscleTestSupport.h"
+#include "Runtime/Tarvel/avatar/ReferenceAvatars.h"
+#include "Runtime/Tarvel/clip/DenseMuscleClips.h"
 #include "Runtime/Tarvel/evaluation/AvatarEvaluation.h"
 #include "Runtime/Tarvel/evaluation/AvatarRetarget.h"
 #include "Runtime/Tarvel/base/NameId.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include "Runtime/Tarvel/human/HumanIK.h"
-#include "Runtime/Tarvel/human/HumanTestSupport.h"
+#include "Runtime/Tarvel/human/ReferenceHuman.h"
 
 using namespace tarvel;
 

@@ -3,7 +3,7 @@
 // Avatar constants for tests, fuzz seeds and the sample data: a generic chain of nodes, and a
 // humanoid over the reference human whose avatar skeleton is the human's own.
 #include "Runtime/Tarvel/avatar/AvatarConstant.h"
-#include "Runtime/Tarvel/human/HumanTestSupport.h"
+#include "Runtime/Tarvel/human/ReferenceHuman.h"
 
 namespace tarvel
 {

@@ -1,4 +1,4 @@
-#include "Platform/AudioKit/AudioEncodingTestSupport.h"
+#include "Platform/AudioEncoding/AudioEncoding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <lame/lame.h>
 #include <vorbis/vorbisenc.h>
 
-namespace AudioKitTests
+namespace AudioEncoding
 {
     namespace
     {

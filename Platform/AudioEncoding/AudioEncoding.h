@@ -1,11 +1,12 @@
 #pragma once
-// Writers of the compressed formats the kit decodes, for its tests and the sample data: the
-// reference encoders (libvorbisenc, LAME) and a small tracker module.
+// Writers of the compressed formats the audio kit decodes, for the sample data and the kit's
+// tests: the reference encoders (libvorbisenc, LAME) and a small tracker module. The player does
+// not link them.
 
 #include <string>
 #include <vector>
 
-namespace AudioKitTests
+namespace AudioEncoding
 {
     typedef std::vector<unsigned char> Bytes;
 

@@ -1,0 +1,40 @@
+#include "tools/data-builder/BuilderEngine.h"
+
+#include "Classes/EngineClasses.h"
+#include "External/shaderlang/Library/ShaderLangGlobals.h"
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/RegisterAllClasses.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScriptSetup.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "tools/data-builder/BuilderGfxDevice.h"
+
+void StartBuilderEngine()
+{
+    PlayerStaticInitialize();
+    static BuilderGfxDevice s_Device;
+    SetGfxDevice(&s_Device);
+    ShaderLang::InstallShaderLangServices();
+    InstallEngineClasses();
+    // The scripting manager lives above the player runtime: its class replaces the registry
+    // entry before the classes are registered.
+    InstallEngineClassImplementation(MonoManager::GetClassIDStatic(), &RegisterClass_MonoManager, &MonoManager::RegisterClassStatic);
+    InstallScriptClassImplementations();
+    InitPersistentManager();
+    InitializeEngine();
+    BuildMessageHandlerTables();
+}
+
+Object* MakeManager(int classID)
+{
+    if (classID < 0)
+        return nullptr;
+    Object* manager = Object::CreateByClassID(classID, 0, kMemManager, kRegisterNow);
+    if (manager == nullptr)
+        return nullptr;
+    manager->Reset();
+    manager->SetName(Object::GetClassNameByID(classID).c_str());
+    return manager;
+}
