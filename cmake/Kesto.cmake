@@ -118,6 +118,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/Checks.cmake)
 list(APPEND KESTO_TEST_ENVIRONMENT "ASAN_OPTIONS=${KESTO_ASAN_OPTIONS}" "UBSAN_OPTIONS=${KESTO_UBSAN_OPTIONS}")
 
 include(${CMAKE_CURRENT_LIST_DIR}/LibraryManifest.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/Tools.cmake)
 
 # A library is a list of folders, each with its sub-folders, except a sub-folder that another
 # library lists, which is wholly that library's (Runtime/ExportGenerated/<area>/, the OpenGL ES

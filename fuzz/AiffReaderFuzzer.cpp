@@ -1,5 +1,3 @@
-// links: KestoPlatformAudioKit
-// sources: fuzz/AudioKitFuzzing.cpp
 // max_len: 4096
 // An AIFF or AIFF-C file from outside: the header reader, then its samples read as a sample
 // and as a stream.

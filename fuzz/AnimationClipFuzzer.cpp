@@ -1,5 +1,3 @@
-// links: KestoShell
-// sources: fuzz/FuzzSupport.cpp
 // max_len: 16384
 // The stored data of an animation clip (curves of every kind, events, range, bounds and the
 // muscle clip) read into a live clip, awoken (the muscle clip is checked) and written back; a

@@ -1,5 +1,3 @@
-// links: KestoShell
-// sources: fuzz/FuzzSupport.cpp
 // max_len: 16384
 // The stored data of an animator controller (its name, blob size, controller constant, names
 // and clip list) read into a live controller, awoken (the constant is checked) and written

@@ -1,5 +1,3 @@
-// links: KestoShell
-// sources: fuzz/FuzzSupport.cpp
 // max_len: 4096
 // The stored data of an animator (its game object and enabled flag, avatar and controller
 // references, culling mode, root-motion and physics flags) read into a live animator, awoken

@@ -1,5 +1,3 @@
-// links: KestoShell
-// sources: fuzz/FuzzSupport.cpp fuzz/BundleFuzzing.cpp
 // max_len: 8192
 // The serialized file inside an asset bundle: the bundle object (its container, preload table,
 // main asset and compatibility tables) and the assets and prefabs it holds, loaded from a

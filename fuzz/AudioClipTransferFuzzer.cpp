@@ -1,5 +1,3 @@
-// links: KestoShell
-// sources: fuzz/FuzzSupport.cpp
 // max_len: 16384
 // The stored data of an audio clip (its format, type, flags, stream mode and sound bytes, which
 // may be anything) read into a live clip with the audio manager's kit up, its sound made by

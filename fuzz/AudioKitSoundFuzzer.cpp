@@ -1,5 +1,3 @@
-// links: KestoPlatformAudioKit
-// sources: fuzz/AudioKitFuzzing.cpp
 // max_len: 16384
 // Any clip bytes from outside (WAV, AIFF, Ogg Vorbis, MPEG, tracker modules, raw PCM) made
 // into a sound from memory in every form, played and mixed for a few blocks.

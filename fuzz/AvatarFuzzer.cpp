@@ -1,5 +1,3 @@
-// links: KestoShell
-// sources: fuzz/FuzzSupport.cpp
 // max_len: 32768
 // The stored data of an avatar (its name, blob size, avatar constant and names) read into a
 // live avatar, awoken (the constant is checked) and written back. A constant that passes its

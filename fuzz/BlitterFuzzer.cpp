@@ -1,5 +1,3 @@
-// links: KestoShell
-// sources: fuzz/FuzzSupport.cpp
 // max_len: 4096
 // The blitter over random layouts: two pixel descriptors (bits per pixel, kind and masks from
 // the input), sizes, row padding and blit mode, converting, scaling and filtering source pixels

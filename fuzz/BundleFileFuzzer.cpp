@@ -1,5 +1,3 @@
-// links: KestoShell
-// sources: fuzz/FuzzSupport.cpp fuzz/BundleFuzzing.cpp
 // max_len: 20000
 // An uncompressed ("KestoRaw") bundle file on disk, read in place by the bundle-file loader,
 // then used as an asset bundle.

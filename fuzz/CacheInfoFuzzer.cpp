@@ -1,5 +1,3 @@
-// links: KestoShell
-// sources: fuzz/FuzzSupport.cpp
 // max_len: 1024
 // The download cache's files from a previous run: a cache folder's info file (expiration and
 // marker lines) and a cached bundle folder's info file (marker, time, count, then the contained

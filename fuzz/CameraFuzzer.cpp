@@ -1,5 +1,3 @@
-// links: KestoShell
-// sources: fuzz/FuzzSupport.cpp
 // max_len: 4096
 // The stored fields of a camera, then of the graphics settings, read into live objects: the
 // camera is repaired by its consistency check and must then render nothing or something valid on

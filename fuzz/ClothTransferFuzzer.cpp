@@ -1,5 +1,3 @@
-// links: KestoShell
-// sources: fuzz/FuzzSupport.cpp
 // max_len: 4096
 // The stored data of an interactive cloth (first byte even) or a skinned cloth (odd) read into a
 // live object with the physics kit up, awoken and written back; a read interactive cloth is then

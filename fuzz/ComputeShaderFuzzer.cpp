@@ -1,5 +1,3 @@
-// links: KestoShell
-// sources: fuzz/FuzzSupport.cpp
 // max_len: 4096
 // The stored data of a compute shader (kernels with their bindings and code, constant buffers
 // with their parameters), read into a live asset that builds its runtime tables, takes values

@@ -1,5 +1,3 @@
-// links: KestoShell
-// sources: fuzz/FuzzSupport.cpp tools/data-builder/ContentAssets.cpp
 // max_len: 65536
 // A content file the data tool makes an asset of: the first byte picks a texture (in one of its
 // import formats, with or without mip maps), a font, a baked bitmap font, an atlas (of the rest
@@ -14,7 +12,7 @@
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
-#include "tools/data-builder/ContentAssets.h"
+#include "tools/data-common/ContentAssets.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,5 +1,3 @@
-// links: KestoShell
-// sources: fuzz/FuzzSupport.cpp
 // max_len: 4096
 // A cooked mesh stream (the first byte picks convex with bit 0, a cloth mesh with bit 1, the rest
 // is the stream) made into a kit mesh; a mesh that reads back becomes a static shape that a ray

@@ -1,5 +1,3 @@
-// links: KestoShell
-// sources: fuzz/FuzzSupport.cpp
 // max_len: 16384
 // Serialized fonts from asset files and bundles: the stored fields read into a Font (every
 // array count checked against the stream), awoken (a dynamic font's data opened as a FreeType

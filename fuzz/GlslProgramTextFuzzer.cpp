@@ -1,4 +1,3 @@
-// links: KestoGfxDeviceGLES20
 // max_len: 4096
 // A GLSL ES program text from a shader file: split into its vertex and fragment stages, each
 // given its precision line, and fogged in every mode. Nothing may be read past the text, and every stage must come from

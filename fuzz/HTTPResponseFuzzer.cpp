@@ -1,5 +1,3 @@
-// links: KestoShell
-// sources: fuzz/FuzzSupport.cpp
 // max_len: 4096
 // A server's answer to a download: the status line, the header lines (sizes, encodings,
 // repeated or malformed lines) and the body, read by the HTTP transfer and the download that

@@ -1,5 +1,3 @@
-// links: KestoShell
-// sources: fuzz/FuzzSupport.cpp
 // max_len: 4096
 // A master server's answer to a host-list query (78), its identifier (200), a redirect (201) and
 // a text (202): the first byte picks the message, the rest follows it as the master server sent

@@ -1,5 +1,3 @@
-// links: KestoShell
-// sources: fuzz/FuzzSupport.cpp
 // max_len: 65536
 // JPEG file images from downloads and scripts decoded into a texture: colour, greyscale and
 // progressive images, truncated and damaged streams.

@@ -1,5 +1,3 @@
-// links: KestoShell
-// sources: fuzz/FuzzSupport.cpp
 // max_len: 65536
 // PNG file images from downloads and scripts decoded into a texture (every colour type, bit
 // depth, palette, transparency, gamma and interlacing), then the texture encoded again.

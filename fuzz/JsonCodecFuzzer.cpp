@@ -1,5 +1,3 @@
-// links: KestoShell
-// sources: fuzz/FuzzSupport.cpp
 // max_len: 4096
 // The game's JSON codec on the embedded runtime (JsonCodec of the game's assembly): the input as
 // UTF-8 text decoded; a tree that decodes is encoded, and that text must decode and encode again

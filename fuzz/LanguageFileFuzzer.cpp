@@ -1,4 +1,3 @@
-// links: KestoScripting
 // max_len: 4096
 // A language file of the UI kit, read by the kit's own reader (UITextReader.ReadDictionary over
 // the file's bytes) on the embedded runtime, as the text catalog reads the language it loads.

@@ -1,5 +1,3 @@
-// links: KestoShell
-// sources: fuzz/FuzzSupport.cpp
 // max_len: 8192
 // The stored data of the legacy particle components of one game object (an ellipsoid or a mesh
 // emitter by the last byte, the animator, the renderer and the world collider) and of a particle

@@ -1,5 +1,3 @@
-// links: KestoShell
-// sources: fuzz/FuzzSupport.cpp
 // max_len: 512
 // The stored data of a light, read into a live light and checked as a load checks it; every
 // value it keeps afterwards must lie in its range, and the light must build its derived values

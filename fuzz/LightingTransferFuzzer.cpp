@@ -1,5 +1,3 @@
-// links: KestoShell
-// sources: fuzz/FuzzSupport.cpp
 // max_len: 4096
 // The stored data of light probes, lightmap settings or render settings (the first byte picks
 // which), read into a live object as a load does and awoken; the probes must then answer

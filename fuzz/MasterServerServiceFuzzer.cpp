@@ -1,4 +1,3 @@
-// links: KestoPlatformNetworkKit
 // max_len: 4096
 // The master server program's service given its peers' messages: an input is a run of messages,
 // each a sender (its first byte, one of four addresses), a 16-bit length and the message, handed

@@ -1,5 +1,3 @@
-// links: KestoShell
-// sources: fuzz/FuzzSupport.cpp
 // max_len: 4096
 // The stored data of a material (name, shader reference, keywords and the three saved maps),
 // read into a live material, which then builds its properties and is queried and instanced.

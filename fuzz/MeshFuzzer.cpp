@@ -1,5 +1,3 @@
-// links: KestoShell
-// sources: fuzz/FuzzSupport.cpp
 // max_len: 8192
 // The stored data of a mesh (sub-meshes, blend shapes, indices, skin, bind poses and the vertex
 // block) read into a live mesh, which then wakes on a recording device, uploads every channel

@@ -1,4 +1,3 @@
-// links: KestoNavigationLibrary
 // max_len: 16384
 // A navigation mesh blob loaded into a tiled mesh, then a few queries on whatever loaded: nearest
 // polygons, a path search with its straight path, raycasts, a slide and the wall queries.

@@ -1,5 +1,3 @@
-// links: KestoShell
-// sources: fuzz/FuzzSupport.cpp
 // max_len: 8192
 // The stored data of a navigation mesh asset, the navigation layers, the scene's navigation
 // settings, an agent, an obstacle or an off-mesh link (the first byte picks which) read into a

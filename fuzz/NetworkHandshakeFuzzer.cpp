@@ -1,4 +1,3 @@
-// links: KestoPlatformNetworkKit
 // max_len: 160
 // What a peer on the far side controls before and around a connection: the first byte picks
 // a control message of the handshake (read, written back, read again to the same fields), a

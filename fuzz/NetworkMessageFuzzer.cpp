@@ -1,5 +1,3 @@
-// links: KestoShell
-// sources: fuzz/FuzzSupport.cpp
 // max_len: 1024
 // A message from a peer, dispatched by its number on a server, on a server behind a proxy (the
 // message comes from its proxy) and on a client (a connected manager's state is what a peer can

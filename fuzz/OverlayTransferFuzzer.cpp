@@ -1,5 +1,3 @@
-// links: KestoShell
-// sources: fuzz/FuzzSupport.cpp
 // max_len: 1024
 // The stored data of a flare, a lens flare, a halo, a GUI texture or a GUI text (the first byte
 // picks which), read into a live object as a load does; the object must then wake and answer its

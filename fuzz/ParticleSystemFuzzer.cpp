@@ -1,5 +1,3 @@
-// links: KestoShell
-// sources: fuzz/FuzzSupport.cpp
 // max_len: 8192
 // The stored data of a particle system and of its renderer (a 16-bit length of the system's part
 // first), read into live components of one game object as a load does, awoken, played for one

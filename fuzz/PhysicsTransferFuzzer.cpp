@@ -1,5 +1,3 @@
-// links: KestoShell
-// sources: fuzz/FuzzSupport.cpp
 // max_len: 4096
 // The stored data of a physics manager, a physic material, a box, sphere, capsule or raycast
 // collider, a rigid body or a constant force (the first byte picks which; with its high bit set,

@@ -1,5 +1,3 @@
-// links: KestoShell
-// sources: fuzz/FuzzSupport.cpp
 // max_len: 4096
 // The stored data of the procedural assets: the first byte picks an archive, a material or a
 // texture, the rest is read into a live object, awoken as loaded and written back. A material is

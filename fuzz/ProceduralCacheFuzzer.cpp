@@ -1,5 +1,3 @@
-// links: KestoShell
-// sources: fuzz/FuzzSupport.cpp
 // max_len: 8192
 // Output cache files as a later run finds them on disk: the bytes written to a cache file and
 // read back as a computed output, whose pixels are then walked.

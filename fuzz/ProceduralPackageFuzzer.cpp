@@ -1,4 +1,3 @@
-// links: KestoPlatformProceduralKit
 // max_len: 4096
 // Procedural packages from bundles: the bytes pushed into the linker twice (the second push
 // renames every UID), linked with a shuffled PVRTC output of the first output, opened and every

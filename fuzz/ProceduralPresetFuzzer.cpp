@@ -1,5 +1,3 @@
-// links: KestoShell
-// sources: fuzz/FuzzSupport.cpp
 // max_len: 4096
 // Preset texts from scripts, read into a material with one input of every kind.
 #include "fuzz/FuzzSupport.h"

@@ -1,4 +1,3 @@
-// links: KestoPlatformShell
 // max_len: 4096
 // A property list from outside (the application bundle's settings, a preferences file): the
 // XML subset the shell reads, parsed, written back and parsed again (the round trip must hold),

@@ -1,5 +1,3 @@
-// links: KestoShell
-// sources: fuzz/FuzzSupport.cpp
 // max_len: 512
 // Stored render, volume and cube textures from asset files and bundles. The first byte picks
 // the class (0 render, 1 volume, 2 cube). A render texture's description is read, clamped at load, then created, activated and

@@ -1,5 +1,3 @@
-// links: KestoShell
-// sources: fuzz/FuzzSupport.cpp
 // max_len: 4096
 // The stored data of a scene settings manager, a mesh filter or a mesh renderer (the first byte
 // picks which) read into a live object, awoken and written back. Counts and references from the

@@ -1,4 +1,3 @@
-// links: KestoPlayerRuntime
 // max_len: 1024
 // Rich-text markup in displayed text (script strings, downloaded text): the tags parsed, and
 // every record kept must lie inside the text and nest.

@@ -1,5 +1,3 @@
-// links: KestoShell
-// sources: fuzz/FuzzSupport.cpp
 // max_len: 4096
 // One compressed rotation curve (path, packed key times, quaternions and slopes, wrap modes)
 // read through the binary transfer and unpacked into a rotation curve, which is then evaluated

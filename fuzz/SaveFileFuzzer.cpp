@@ -1,5 +1,3 @@
-// links: KestoShell
-// sources: fuzz/FuzzSupport.cpp
 // max_len: 4096
 // The game's save path on the embedded runtime: the save file's bytes deciphered, decoded as
 // JSON and read member by member into the save data (SaveData.Read of the game's assembly).

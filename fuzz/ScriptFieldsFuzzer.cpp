@@ -1,5 +1,3 @@
-// links: KestoShell
-// sources: fuzz/FuzzSupport.cpp Runtime/Serialize/SerializedFileTestSupport.cpp
 // max_len: 4096
 // The stored data of a script behaviour: its base fields, then the script's fields of every
 // kind (plain values, strings, enums, math records, nested records, arrays and lists, object

@@ -1,5 +1,3 @@
-// links: KestoShell
-// sources: fuzz/FuzzSupport.cpp
 // max_len: 20000
 // A serialized file from outside (a scene, a global manager file, a shared asset file): the
 // header, metadata, object table and every object's data, read through the persistent

@@ -1,5 +1,3 @@
-// links: KestoShell
-// sources: fuzz/FuzzSupport.cpp
 // max_len: 8192
 // A shader asset or the script mapper as read from a serialized file: the first input byte
 // picks which (even: a shader, odd: the script mapper), the rest is the object's stored fields.

@@ -1,4 +1,3 @@
-// links: KestoShaders
 // max_len: 8192
 // A shader text from a file or a bundle: scanned, parsed and built into a runtime shader on the
 // recording device, then its subshaders prepared as the asset prepares them.

@@ -1,5 +1,3 @@
-// links: KestoShell
-// sources: fuzz/FuzzSupport.cpp
 // max_len: 4096
 // The stored data of a skinned mesh renderer, a line renderer, a trail renderer or a cloth
 // renderer (the first byte picks which) read into a live component of a game object, awoken,

@@ -1,4 +1,3 @@
-// links: KestoNetwork
 // max_len: 512
 // A state stream from a peer read back by a packer, plain and as a change against a previous
 // state cut from the same bytes; what was read must write and read back the same.

@@ -1,5 +1,3 @@
-// links: KestoShell
-// sources: fuzz/FuzzSupport.cpp
 // max_len: 4096
 // A data folder's "mainData" as the player reads it before the engine starts: the product name of
 // its player settings, then the user folder name made of it, which must stay one safe folder name

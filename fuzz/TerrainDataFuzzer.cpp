@@ -1,5 +1,3 @@
-// links: KestoShell
-// sources: fuzz/FuzzSupport.cpp
 // max_len: 4096
 // The stored data of a terrain data (heightmap, splat, detail and tree databases), a terrain
 // collider or a wind zone (the first byte modulo 3 picks which), read into a live object with the

@@ -1,5 +1,3 @@
-// links: KestoShell
-// sources: fuzz/FuzzSupport.cpp
 // max_len: 8192
 // Serialized textures from asset files and bundles: the stored fields read into a Texture2D,
 // then what the loaded texture is used for: the upload through a recording device (scaled and

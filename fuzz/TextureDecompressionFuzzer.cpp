@@ -1,5 +1,3 @@
-// links: KestoShell
-// sources: fuzz/FuzzSupport.cpp
 // max_len: 8192
 // Compressed texture levels from asset files and downloads: every software decoder, with the
 // level's size and the destination's size from the input, over exactly the bytes given; and the

@@ -1,4 +1,3 @@
-// links: KestoPlatformShell
 // max_len: 4096
 // A preferences file left by a previous run (or edited by hand): read by the user defaults on
 // first use, its values looked up by type, changed and written back atomically. A file that

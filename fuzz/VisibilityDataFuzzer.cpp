@@ -1,5 +1,3 @@
-// links: KestoShell
-// sources: fuzz/FuzzSupport.cpp
 // max_len: 4096
 // The stored data of a scene settings manager (its visibility data bytes, query mode and the
 // renderer and portal references) read through the occlusion kit's loader, then made the

@@ -1,5 +1,3 @@
-// links: KestoPlatformAudioKit
-// sources: fuzz/AudioKitFuzzing.cpp
 // max_len: 4096
 // A WAV file from outside (a clip's bytes, a download): the header reader, then its samples
 // read as a sample and as a stream.

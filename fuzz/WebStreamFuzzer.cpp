@@ -1,5 +1,3 @@
-// links: KestoShell
-// sources: fuzz/FuzzSupport.cpp fuzz/BundleFuzzing.cpp
 // max_len: 40000
 // A downloaded web bundle ("KestoWeb" with LZMA or "KestoRaw" plain), fed to the web stream in
 // pieces of random sizes as a download delivers it, unpacked on the stream's thread, then opened

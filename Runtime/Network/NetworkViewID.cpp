@@ -22,7 +22,7 @@ void NetworkViewID::Write(NetworkKit::BitStream& stream) const
         }
         stream.WriteBits(4, 3); // 1, 0, 0
         stream.WritePacked(m_LevelPrefix & 0x7FFFu, 15);
-        stream.WritePacked(m_ID & 0x3FFFu, 14);
+        stream.WritePacked(m_ID & kMaxSceneID, 14);
         return;
     }
     if (m_ID <= 16383)

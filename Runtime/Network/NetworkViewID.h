@@ -10,6 +10,8 @@ namespace NetworkKit { class BitStream; }
 struct NetworkViewID
 {
     enum { kAllocatedID = 0, kSceneID = 1 };
+    // The highest scene ID the wire carries: the long form's 14-bit field.
+    static constexpr uint32_t kMaxSceneID = 0x3FFFu;
 
     uint32_t m_LevelPrefix = 0;
     uint32_t m_ID = 0;

@@ -7,12 +7,12 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Network/NetworkTestSupport.h"
 #include "Runtime/Network/NetworkView.h"
-#include "tools/data-builder/SceneViewIDs.h"
+#include "Runtime/Network/SceneViewIDs.h"
 
 namespace
 {
-    // The data tool's numbering of a scene's views, over game objects written as the tool writes
-    // them: each game object, then its components.
+    // The numbering of a scene's views, over game objects written as the data tool writes them:
+    // each game object, then its components.
     class SceneViewIDsTest : public ::testing::Test
     {
     protected:
@@ -65,10 +65,10 @@ TEST_F(SceneViewIDsTest, EveryViewOfTheSceneTakesTheNextSceneID)
 // last ID, and none is numbered.
 TEST_F(SceneViewIDsTest, AViewBeyondTheLastSceneIDIsNamed)
 {
-    Kesto::GameObject& crowd = Add("Crowd", int(kMaxSceneViewID) - 1);
+    Kesto::GameObject& crowd = Add("Crowd", int(NetworkViewID::kMaxSceneID) - 1);
     Kesto::GameObject& last = Add("Last", 1);
     EXPECT_EQ("", AssignSceneViewIDs("Main", m_Written));
-    EXPECT_EQ(NetworkViewID::Scene(0, kMaxSceneViewID), IDsOf(last)[0]);
+    EXPECT_EQ(NetworkViewID::Scene(0, NetworkViewID::kMaxSceneID), IDsOf(last)[0]);
     Kesto::GameObject& extra = Add("One Too Many", 2);
     EXPECT_EQ("the scene \"Harbor\" holds 16385 network views, more than the 16383 scene IDs can number: the first without one is on \"One Too Many\"",
         AssignSceneViewIDs("Harbor", m_Written));

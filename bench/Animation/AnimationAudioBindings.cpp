@@ -1,4 +1,3 @@
-// links: KestoShell
 // In one run: Animator.SetFloat by name (hashed on every call) against SetFloat by id, on a
 // prepared animator; and AudioSource.volume written from managed code through its binding (the
 // source playing, so each write also reaches its channel) against a write of a managed float field.

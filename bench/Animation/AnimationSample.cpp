@@ -1,4 +1,3 @@
-// links: KestoShell
 // One sample of 8 playing states x 60 position bindings through Animation::SampleInternal
 // against evaluating the same curves into plain floats; then AnimationManager::Update of 1,000
 // playing components against a plain loop of Animation::UpdateAnimation over them. Prints both

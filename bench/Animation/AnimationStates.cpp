@@ -1,4 +1,3 @@
-// links: KestoShell
 // In one run: a foreach over the 10 states of an Animation (a new enumerator, GetStateCount and
 // GetStateAtIndex at each step) against a loop over GetStateAtIndex up to GetStateCount, both
 // reading each state's weight; the loop calls the two members through delegates bound to them,

@@ -1,4 +1,3 @@
-// links: KestoShell
 // 200 generic animators (40 nodes in a chain, a 1D tree blending three clips) through the
 // manager's UpdateEvaluate and UpdateWrite, without workers and with the engine's workers;
 // against writing the same transforms from a ready pose (the write job's stores and the

@@ -1,4 +1,3 @@
-// links: KestoAnimation PkgConfig::ZLIB
 // The animator recorder: AnimatorRecorder::RecordFrame of a bound animator's memory block (two
 // layers, a 30-node avatar) into a ring of 600 frames, against a plain copy of the same block
 // into a ring of preallocated buffers (and the recorder's blob-writer path for a memory tree); and Animator::StringToHash against zlib's crc32 over the

@@ -1,4 +1,3 @@
-// links: KestoTarvel
 // Three state machines, each playing a 9-child 2D freeform directional tree, evaluated once per
 // step (blend weights, leaves, durations, times), against copying their outputs (the leaf
 // arrays of both states) once per step. Prints the ratio.

@@ -1,4 +1,3 @@
-// links: KestoTarvel
 // 100 streamed curves, keyed every 1/30 s over 10 s, sampled at rising times through the clip's
 // incremental walk, against the same cubics evaluated from a flat array indexed by time. Prints
 // the ratio.

@@ -1,4 +1,3 @@
-// links: KestoTarvel
 // Two ratios. A fully mapped human: its human pose turned into a skeleton pose with the twists
 // distributed, against the plain local-to-global conversion of the same skeleton. A human clip
 // of every muscle: the humanoid clip evaluation, against sampling the same clip's curves.

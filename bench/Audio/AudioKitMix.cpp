@@ -1,4 +1,3 @@
-// links: KestoPlatformAudioKit
 // 64 playing 3-D voices through two channel groups and a low-pass unit, mixed in manual mode for
 // ten seconds of output, against copying the same source samples into an output buffer. Prints
 // the mixer's time over the copy's.

@@ -1,4 +1,3 @@
-// links: KestoShell
 // AudioManager::Update with 100 playing 3-D sources (each moved every frame, so its channel's
 // 3-D attributes, cone, pan level and spread are handed over) against 100 bare kit calls of
 // Channel::set3DAttributes on as many channels. Prints the ratio.

@@ -1,4 +1,3 @@
-// links: KestoShell
 // In one run: the audio kit's request for 4,096 values (16 KB) of a script-made streamed clip,
 // served through the managed reader callback on the shared reader array, against a 16 KB copy;
 // and the collections the runtime ran over 10,000 such requests (the path allocates nothing).

@@ -1,4 +1,3 @@
-// links: KestoShell
 // The data tool's asset makers against the decoding they start from: a bitmap font of about 200
 // glyphs of DejaVu Sans (found through fontconfig) baked at 32 pixels, against FreeType rendering
 // the same glyphs alone; an atlas of 100 PNG images of 24 x 24 packed, against decoding the same
@@ -13,7 +12,7 @@
 #include "Runtime/Graphics/ImageCoding.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
-#include "tools/data-builder/ContentAssets.h"
+#include "tools/data-common/ContentAssets.h"
 
 namespace
 {

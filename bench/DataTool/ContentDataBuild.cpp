@@ -1,4 +1,3 @@
-// links:
 // The cost of building a game's data folder with its file assets against building the same
 // content without them: tools/build-data makes the assets game of Testing/DataTool (textures of a
 // PNG and a JPEG, a TrueType font, a bitmap font baked from it, a sprite atlas of a folder, WAV,

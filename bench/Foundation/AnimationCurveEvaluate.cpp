@@ -1,4 +1,3 @@
-// links: KestoPlayerRuntime KestoFoundation
 // Samples a 32-key looping curve the way clip playback does (small forward steps, wrapping
 // every second) through the cached evaluation, and compares it with the evaluation that finds
 // the segment and its polynomial at every call.

@@ -1,4 +1,3 @@
-// links: KestoFoundation
 // Runs 10,000 tiny jobs through one job group and compares that with running them serially on
 // the calling thread. Prints the speed-up (serial time / scheduled time). Usage: bench_JobScheduler
 // [workers] (default: one per processor less one). Five rounds of twenty groups each: each

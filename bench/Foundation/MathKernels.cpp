@@ -1,4 +1,3 @@
-// links: KestoFoundation
 // Compares MultiplyMatrices4x4 and a vertex-transform kernel (positions, normals, colour and one
 // texture set: stride 36) with their scalar variants. Prints each ratio (scalar time / kernel
 // time, i.e. the kernel's speed-up). Usage: bench_MathKernels [repeat factor] (default 1).

@@ -1,4 +1,3 @@
-// links: KestoFoundation
 // Allocate/free mixes (16 B - 4 KiB) through the labelled memory manager and the replaced global
 // operators new/delete, each timed against glibc malloc/free running the same sequence in the
 // same run. Patterns: "LIFO" frees batches of 32 blocks newest first; "random" frees each batch

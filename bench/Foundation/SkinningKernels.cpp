@@ -1,4 +1,3 @@
-// links: KestoFoundation
 // Runs each of the nine skinning kernels and its scalar variant over the same mesh and prints
 // the ratio (scalar time / kernel time, i.e. the kernel's speed-up). Usage:
 // bench_SkinningKernels [repeat factor] (default 1).

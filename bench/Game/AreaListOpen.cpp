@@ -1,4 +1,3 @@
-// links: KestoShell
 // In one run: the area list's Open over 12 areas (a player past the last stage) against 1 area
 // (a new game). Each Open builds its rows from the row prefab (instance, name, label, stars, new
 // mark, own panel removed, attached to the grid), lays out the grid and highlights the cursor

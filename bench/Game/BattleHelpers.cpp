@@ -1,4 +1,3 @@
-// links: KestoShell KestoPhysics KestoAudio
 // In one run: a frame with 12 live tap markers against a frame with none, and the frames of the
 // result panel's count-up (a gain of 500 over two levels) at speed 1 against speed 0. The
 // game's tables are answered from the sample's files in the source tree.

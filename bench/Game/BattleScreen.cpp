@@ -1,4 +1,3 @@
-// links: KestoShell KestoPhysics KestoAudio
 // In one run: a battle frame in Playing with the markers at the turn's limit against a frame
 // while a beaten enemy goes down, and the battle screen's Open for a stage of five enemies
 // against a stage of one. The creature table is the sample's; the stages are the bench's own.

@@ -1,4 +1,3 @@
-// links: KestoScripting
 // In one run, over the game's data tables (the sample's creature and stage tables, read from
 // Scripts/Game/Content/Tables): FindMokritData for each of the 75 creatures against a lookup in
 // records loaded once, and LoadStageEnemies against FindStageData. The operations read their

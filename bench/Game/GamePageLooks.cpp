@@ -1,4 +1,3 @@
-// links:
 // What the game's text and pictures cost a frame: the game sample's creature list and its battle
 // frame, with the game's text and pictures, against the same pages of a data folder this program
 // builds with -option notext=1 -option nopictures=1 (labels print nothing, every creature is a

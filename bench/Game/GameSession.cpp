@@ -1,4 +1,3 @@
-// links:
 // The game sample's whole session (the driver's scenario game on fresh home folders, through
 // tools/run-game on the stepped clock at 30 frames a second) against the same player loop on an
 // empty scene of the game sample (its scripts, one camera, nothing else) for the same number of

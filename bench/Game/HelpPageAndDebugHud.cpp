@@ -1,4 +1,3 @@
-// links: KestoShell KestoIMGUI
 // In one run: the help page's Open with a body 2,000 units high (16 scroll stops) against one 100
 // units high (none), the pages made before and dropped after the timed part; and a debug
 // read-out frame drawn (debug mode on: the heap read, the text built, the layout area, vertical

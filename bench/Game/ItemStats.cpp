@@ -1,4 +1,3 @@
-// links: KestoScripting
 // In one run: ItemInstance.CalculateStats of an item whose definition has 20 base stats against
 // one with a single base stat (rounding, merging by kind and modifier, and the sort).
 #include <algorithm>

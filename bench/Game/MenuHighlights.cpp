@@ -1,4 +1,3 @@
-// links: KestoShell
 // In one run: highlighting one entry of a menu list of 30 entries (each with two sprites of an
 // atlas) against a list of 1 entry; and a second ShowCreatureImage from the same creature atlas
 // (found in the scene) against the first (loaded from the resources and instantiated).

@@ -1,4 +1,3 @@
-// links: KestoShell
 // In one run: the member list's BuildList for a reserve slot with 75 owned creatures against 3
 // (each a new list instance, the sort, the party copies, a row per creature with its icon, frame
 // and count), and the collection list's first Open over a table of 75 creatures, all obtained

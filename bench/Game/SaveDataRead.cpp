@@ -1,4 +1,3 @@
-// links: KestoShell
 // In one run, on two saves of the game held in memory: the debug presets' save (11 party names,
 // 117 owned, 75 obtained, 25 partners, 20 counters) and one of 200,000 owned entries (1.8 MB, every
 // creature in turn). For each: SaveData.Read (decipher, decode, then every member checked against

@@ -1,4 +1,3 @@
-// links: KestoShell
 // In one run, on the game's save of the debug presets (11 party names, 117 owned, 75 obtained,
 // 25 partners, 20 counters): the save's write (JSON, cipher, a flushed temporary file renamed
 // over the save) against a raw write of as many bytes to a file; and decoding the save's JSON

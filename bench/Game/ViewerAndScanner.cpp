@@ -1,4 +1,3 @@
-// links: KestoShell
 // In one run: a code scanner frame (its Update) with two touches on the screen against one with
 // none, and the creature viewer's Build of a creature with a model (loaded, scaled, its idle clip
 // cross-faded) against one without (the 640 x 640 picture from the creature atlas). The stages

@@ -1,4 +1,3 @@
-// links: KestoGfxDevice
 // The hand-written RGB565 -> ARGB8888 converter against the generic shift-and-mask path for the
 // same pair (the same layouts under a format word no known layout has), over a 1024 x 1024 image:
 // each round times a batch of each, interleaved; best and median of five rounds.

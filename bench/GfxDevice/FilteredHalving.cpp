@@ -1,4 +1,3 @@
-// links: KestoGfxDevice
 // Halving a 1024 x 1024 RGBA32 image with bilinear filtering (as mip-map generation does)
 // against nearest-neighbour halving of the same image: each round times a batch of passes of
 // each, interleaved; prints both times and their ratio, best and median of five rounds.

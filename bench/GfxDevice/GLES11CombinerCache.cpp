@@ -1,4 +1,3 @@
-// links: KestoShell
 // The OpenGL ES 1.1 device applying the same two-stage combiner set and property sheet again and
 // again, as the vertex-lit loop does for objects that share a material: with the combiner cache
 // (the loop's flag set) against without it.

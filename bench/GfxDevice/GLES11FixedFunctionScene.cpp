@@ -1,4 +1,3 @@
-// links: KestoShell
 // The same 500-draw fixed-function scene (one textured combiner stage, vertex colours, a world
 // matrix and a blend state per draw, each a quad from the dynamic buffer) on the OpenGL ES 1.1
 // device against the OpenGL ES 2.0 device, one surfaceless context after the other.

@@ -1,4 +1,3 @@
-// links: KestoGfxDeviceGLES20
 // Sets one blend, depth and stencil object 10,000 times on the OpenGL ES 2.0 device (each set
 // after the first is a pointer comparison) against two different objects of each kind set in
 // turn (every set reaches GL). Prints the time of each and their ratio, best and median of five

@@ -1,4 +1,3 @@
-// links: KestoGfxDeviceGLES20
 // Draws a triangle 10,000 times with the fixed-function state unchanged, so each draw's
 // preparation finds its generated program in the cache, against a raw glUseProgram plus the same
 // draw. Prints both times and their ratio.

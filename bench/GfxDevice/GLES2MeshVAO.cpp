@@ -1,4 +1,3 @@
-// links: KestoGfxDeviceGLES20
 // Draws one static mesh 1,000 times through its vertex array object, against the same draws with
 // vertex array objects off (every draw sets its attributes up). Prints both times and their ratio.
 // Usage: bench_GLES2MeshVAO [draws]   (default 1000)

@@ -1,4 +1,3 @@
-// links: KestoShell
 // A script's new Texture2D(1024, 1024) (ARGB32 with a mip chain) made and applied on the OpenGL
 // ES 2.0 device, its block cleared when it is made: against the same bytes allocated without
 // clearing and uploaded. On the surfaceless context; each upload waits for the GPU. Five rounds,

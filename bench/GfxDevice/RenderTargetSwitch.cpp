@@ -1,4 +1,3 @@
-// links: KestoGfxDeviceGLES20
 // Switches between two render-target pairs 2,000 times on the OpenGL ES 2.0 device (each pair's
 // framebuffer comes from the cache) against the same switches with a framebuffer generated,
 // attached and deleted for every switch.

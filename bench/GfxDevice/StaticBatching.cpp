@@ -1,4 +1,3 @@
-// links: KestoGfxDevice
 // Static strip batching: 1,000 meshes of 36 indices gathered into the batch index buffer (strip
 // joining included) and drawn through a vertex buffer that only counts, against a memcpy of the
 // same 36,000 indices in the same run.

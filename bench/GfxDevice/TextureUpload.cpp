@@ -1,4 +1,3 @@
-// links: KestoShell
 // The OpenGL ES 2.0 device uploading a 1024 x 1024 mip chain: ARGB32, converted level by level
 // into RGBA32 through the blitter, against the same chain already in RGBA32 (handed to GL as it
 // is). On the surfaceless context; each upload waits for the GPU.

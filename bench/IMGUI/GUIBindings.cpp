@@ -1,4 +1,3 @@
-// links: KestoShell
 // In one run: GUIStyle.fontSize set and read back through its bindings against a managed int
 // field, and GUIUtility.GetControlID in passes of 100 controls (each pass begun natively, as the
 // GUI manager does for every OnGUI) against a managed counter over the same passes.

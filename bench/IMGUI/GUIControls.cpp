@@ -1,4 +1,3 @@
-// links: KestoShell
 // In one run: a repaint of 200 GUI.Button calls against 200 GUIStyle.Draw calls by control ID
 // on the same rectangles with the same style (one behaviour, the GUI manager's passes), and the
 // managed bytes a steady pass of labels, boxes and buttons allocates.

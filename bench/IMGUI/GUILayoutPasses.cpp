@@ -1,4 +1,3 @@
-// links: KestoShell
 // In one run: the four layout passes (CalcWidth, SetHorizontal, CalcHeight, SetVertical) over a
 // tree of 400 entries in 40 nested groups, against a walk of the same tree summing the entries'
 // widths; and the managed bytes one steady GUI frame of that tree allocates (its layout event,

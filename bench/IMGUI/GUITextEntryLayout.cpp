@@ -1,4 +1,3 @@
-// links: KestoShell
 // In one run: one GUILayout frame (its layout event and its repaint) of a window holding 50
 // labels and 10 text fields, against the same controls drawn with GUI at fixed rects in a GUI
 // window; and the managed bytes one steady frame of each allocates. The styles have fixed sizes

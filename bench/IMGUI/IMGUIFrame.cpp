@@ -1,4 +1,3 @@
-// links: KestoShell
 // One immediate-mode GUI frame (the layout step and a mouse press through the event pass, then
 // the layout step and the repaint) of 50 behaviours drawing 20 native buttons each, against 50
 // plain calls of an empty OnGUI, in the same run.

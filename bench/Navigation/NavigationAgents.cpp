@@ -1,4 +1,3 @@
-// links: KestoNavMesh
 // A 100-agent frame of the navigation manager (the crowd step, then every agent's stop state,
 // repath check and transform write-back) against the bare crowd step on the same crowd, both on a
 // 100 x 100-cell mesh with the agents walking to random destinations.

@@ -1,4 +1,3 @@
-// links: KestoNavigationLibrary
 // Path searches on two 100 x 100-cell meshes through the sliced search, against a plain Dijkstra
 // over the same polygon adjacency (centre to centre), both over the same start and goal pairs:
 // open terrain with scattered obstacles (the common case, where the search's estimate pays), and

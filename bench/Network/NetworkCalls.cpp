@@ -1,4 +1,3 @@
-// links: KestoNetwork
 // Remote calls over loopback: a client peer calls a server peer by name with an int and a
 // string, the server reads them with the state packer and invokes the managed method; against
 // direct invocations of the same managed method with the same values in the same run. Then 1,000

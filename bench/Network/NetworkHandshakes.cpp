@@ -1,4 +1,3 @@
-// links: KestoPlatformNetworkKit
 // Handshakes over loopback: fresh clients connect to one server and are accepted, plain and with
 // a password on a secured server (the production cost of deriving the password's key, once per
 // connect on the client; one derivation alone is timed beside it). Then a burst of clients with

@@ -1,4 +1,3 @@
-// links: KestoNetwork
 // The network manager's message loop as a server: 20,000 messages from a joined client over
 // loopback (half of them time-stamped), taken and dispatched by NetworkManager::NetworkUpdate,
 // against a bare kit peer that only takes the same messages in the same run. A view-ID batch

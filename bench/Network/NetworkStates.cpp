@@ -1,4 +1,3 @@
-// links: KestoNetwork
 // 1,000 transform states (position and rotation) packed plain and as changes against the
 // previous frame, where a tenth of them move: bytes and time of each. Then 20,000 messages of
 // the same payloads over loopback through the kit's peers and through bare ENet hosts in the

@@ -1,4 +1,3 @@
-// links: KestoNetwork KestoTerrain
 // Two binding paths against the engine calls they forward to, in one run: 1,000 float writes of
 // a script's state callback through the managed bit stream against the same writes into the
 // state packer from C++, and a script reading all 513 x 513 heights of a terrain into a new array

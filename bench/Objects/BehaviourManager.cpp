@@ -1,4 +1,3 @@
-// links: KestoObjects
 // One update pass over 100,000 behaviours spread over 4 execution orders, against a plain loop
 // of virtual Update calls over the same behaviours. Prints the time of each and their ratio.
 #include <algorithm>

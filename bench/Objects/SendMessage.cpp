@@ -1,4 +1,3 @@
-// links: KestoObjects
 // Sends one message to a game object with 16 components of which 2 handle it, against direct
 // virtual calls on those two components. Prints the time per send of each and their ratio, best
 // and median of five rounds.

@@ -1,4 +1,3 @@
-// links: KestoObjects
 // A hierarchy of 20,000 transforms (fan-out 4, depth 8). Each frame moves the root and reads
 // every transform's local-to-world matrix through the cache, against recomputing each matrix
 // from its own parent chain with SetTRS and MultiplyMatrices4x4. Prints the time per frame of

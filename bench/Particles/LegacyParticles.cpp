@@ -1,4 +1,3 @@
-// links: KestoLegacyParticles
 // One frame of a legacy emitter holding 16,250 animated particles (the animator's pass: ageing,
 // colour keys, damping, forces, the velocity's rotation, moving, growing, spinning and the
 // bounds) against a plain position-and-velocity loop over as many particles, and the sorted

@@ -1,4 +1,3 @@
-// links: KestoParticleSystem
 // A 2 s ParticleSystem::Simulate rebuilt from its emitted batches (the procedural update)
 // against the same simulation stepped particle by particle, and ColorModule::UpdateRenderColors
 // over a gradient (its fixed-point table) against a loop of MinMaxGradient::Evaluate calls with

@@ -1,4 +1,3 @@
-// links: KestoParticleSystem
 // One frame of 20 particle systems of 2,000 particles each updated on 3 job workers against the
 // same frame with no workers (every job on the main thread), and filling the quads of 5,333
 // billboards against a memcpy of their vertex bytes. Prints the times and their ratios; the

@@ -1,4 +1,3 @@
-// links: KestoPlatformPhysicsKit KestoFoundation
 // The cloth step of a frame for eight skinned cloths, each in a cloth scene of its own (as the
 // physics manager's pool places them): one job per scene on a scheduler of three workers against
 // the same jobs on one worker, in the same run. Each cloth is a 24 by 24 sheet held near its

@@ -1,4 +1,3 @@
-// links: KestoPlatformPhysicsKit
 // Creating and releasing static box colliders through the physics kit, 1,000 and 10,000 of them in
 // a scene that also holds a settled stack of bodies and a trigger overlapping some of the boxes.
 // Release must stay linear: the cost per collider at 10,000 over the cost at 1,000, and a

@@ -1,4 +1,3 @@
-// links: KestoPlatformPhysicsKit
 // Cooking a 10,000-triangle grid (the triangle stream, then the kit mesh with its tree made from
 // it, and the convex hull of its points) against copying the grid's point and index arrays in
 // the same run. Prints each cooking time over the copy's.

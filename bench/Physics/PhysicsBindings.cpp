@@ -1,4 +1,3 @@
-// links: KestoShell
 // In one run: Physics.Raycast from managed code through its binding against
 // PhysicsManager::Raycast called from C++, the same rays onto 100 boxes; one RaycastAll
 // through a column of 100 boxes against 100 Physics.Raycast calls, one onto each box; the

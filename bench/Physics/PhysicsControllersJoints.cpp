@@ -1,4 +1,3 @@
-// links: KestoPlatformPhysicsKit
 // 100 capsule controllers walking over a floor for 300 frames against 100 capsule sweeps of the
 // same motion through the scene; then a chain of 13 boxes joined by 12 limited six-degree-of-
 // freedom joints stepped 300 times against the same boxes without joints. Prints both ratios.

@@ -1,4 +1,3 @@
-// links: KestoPlatformPhysicsKit
 // 1,000 boxes settling on a plane, stepped through the physics kit with its contact reports on
 // and through bare Bullet in the same run; then 10,000 ray casts with a group mask both ways. Prints
 // the kit's time over Bullet's for each. The comparison of the same simulation is bare Bullet with

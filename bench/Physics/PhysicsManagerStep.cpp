@@ -1,4 +1,3 @@
-// links: KestoShell
 // A fixed step of 500 awake bodies nested six deep (write-back parents first, interpolation on)
 // through the physics manager against the kit's step alone: first without gravity (a spin keeps
 // every body awake, so the kit does little and the ratio is near the manager's floor), then with

@@ -1,4 +1,3 @@
-// links:
 // What a frame of the game sample costs in a desktop window on the real clock at the game's 30
 // frames a second: the player runs in a window on an Xvfb server this program starts, on the
 // device's own defaults (the display's surfaces, the rasteriser's threads), and the driver's

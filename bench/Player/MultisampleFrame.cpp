@@ -1,4 +1,3 @@
-// links:
 // The cost of a frame of the game sample drawn multisampled against the same frame single-sampled,
 // the device's two paths: the game asks for antialiasing 3 (2 samples), which a device with
 // multisampled framebuffers stores (the software rasteriser here stores its one multisample count,

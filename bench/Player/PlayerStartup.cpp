@@ -1,4 +1,3 @@
-// links:
 // The player's start-up to its first frame: the wall and CPU time of a one-frame run (the quit
 // included), headless, on the engine sample and the game sample, with the software driver's
 // shader cache warm (a private cache filled by two runs before: the second still adds a few

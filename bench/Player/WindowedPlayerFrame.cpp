@@ -1,4 +1,3 @@
-// links:
 // The cost of a frame of the sample data in a desktop window against a headless frame of the same
 // data: the player runs 30 and 150 frames in each mode (headless with -batchmode, windowed on an
 // Xvfb server this program starts), and a frame's cost is the difference of the two runs' CPU

@@ -1,4 +1,3 @@
-// links: KestoRendering
 // MeshRenderer::RenderMultiple over 500 small cubes drawn as dynamic batches against the same
 // cubes drawn one by one (dynamic batching off), on the recording device; and the LOD selection
 // of 10,000 groups (LODGroupManager::CalculateLODMasks) against a plain loop of squared

@@ -1,4 +1,3 @@
-// links: KestoShell
 // One camera culling and rendering (the loop seam only) over 1,000 renderers that all lie behind
 // it, against the same camera over 1,000 renderers that it all sees.
 #include <chrono>

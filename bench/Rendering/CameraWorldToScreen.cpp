@@ -1,4 +1,3 @@
-// links: KestoRendering
 // A million WorldToScreenPoint calls from managed code through the camera binding, against the
 // same camera operation called directly from C++, in one run.
 #include <algorithm>

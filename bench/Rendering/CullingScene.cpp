@@ -1,4 +1,3 @@
-// links: KestoRendering
 // CullRenderers over 10,000 scene nodes against a plain IntersectAABBPlanes loop over the same
 // boxes, and flushing 10,000 pending renderers against calling UpdateSceneEntry on each. Prints
 // the time of each and their ratios.

@@ -1,4 +1,3 @@
-// links: KestoRendering
 // Builds the forward lights block of one renderer lit by eight point lights and by one, and
 // prints the time per block of each and their ratio (eight / one).
 #include <chrono>

@@ -1,4 +1,3 @@
-// links: KestoShell
 // The forward loop of one camera over 1,000 objects that batch (statically batched, one material)
 // against 1,000 that cannot (a material each); it prints both times, their ratio and the draw
 // counts of each.

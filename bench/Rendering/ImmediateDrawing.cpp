@@ -1,4 +1,3 @@
-// links: KestoRendering
 // Immediate-mode vertices from scripts: 10,000 GL.Vertex3 calls between GL.Begin and GL.End
 // against the same vertices fed to the device from C++, in one run, on a device that only counts
 // them (so the ratio is the binding's cost per vertex).

@@ -1,4 +1,3 @@
-// links: KestoRendering
 // Culls 256 point lights for one camera, synchronously and as a job on the engine's scheduler.
 // Prints the main thread's time for the synchronous culling over its time to start the job (what
 // the pre-pass path saves while it renders the normals), and the job's whole time against the

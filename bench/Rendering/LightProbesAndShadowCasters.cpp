@@ -1,4 +1,3 @@
-// links: KestoRendering
 // Light-probe interpolation of a point moving slowly through a lattice of probe cells, starting
 // each lookup at the previous cell (the renderer's hint) against starting at cell 0 each time;
 // and the shadow-caster culling of 5,000 renderer boxes by a point light's caster planes

@@ -1,4 +1,3 @@
-// links: KestoRendering
 // Mesh.vertices of a 10,000-vertex mesh through the mesh binding against Array.Copy of the same
 // Vector3 array in managed code, and Material.SetFloat by name through the material binding
 // against the material's SetFloat by property ID in C++, in one run; best and median of five rounds.

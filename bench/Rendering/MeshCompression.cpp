@@ -1,4 +1,3 @@
-// links: KestoRendering
 // Compressing and unpacking a 20,000-vertex mesh at level 2 against copying its arrays, and
 // combining 100 cubes into one mesh against a memcpy of their vertex blocks, in one run.
 #include <chrono>

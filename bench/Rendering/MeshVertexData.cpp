@@ -1,4 +1,3 @@
-// links: KestoRendering
 // Half to float channel copies of 60,000 vertices against memcpy of the same bytes, and the
 // stripifier on a 128 x 128 quad grid against building its edge adjacency with std::sort.
 #include <algorithm>

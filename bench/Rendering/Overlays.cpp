@@ -1,4 +1,3 @@
-// links: KestoRendering
 // 200 GUI textures drawn through a GUI layer against 200 direct DrawGUITexture calls of the same
 // rectangles (both on a recording device), and the halo strip of 3,120 halos against 10. Prints
 // the time of each and their ratios.

@@ -1,4 +1,3 @@
-// links: KestoShell
 // 1,000 mesh renderers that cannot batch (a material each), each a cube on a game object of its
 // own drawn through the OpenGL ES 2.0 device, seen by 3 forward cameras: the cost of one renderer
 // for one camera (cull, sort, pass set-up, light block, built-in parameters, the draw), against

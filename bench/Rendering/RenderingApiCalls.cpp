@@ -1,4 +1,3 @@
-// links: KestoRendering
 // In one run: 1,000 MaterialPropertyBlock.AddVector calls by property name (the name turned into
 // its ID on every call) against 1,000 by ID, each batch into a cleared block; and a read of
 // Renderer.lightmapTilingOffset through its binding against a read of a managed Vector4 field.

@@ -1,4 +1,3 @@
-// links: KestoParticleSystem KestoRendering
 // In one run: StaticBatchingUtility.Combine of 200 objects with 300-vertex meshes (fresh objects
 // each round) against Mesh.CombineMeshes of the same meshes and matrices into one mesh; and
 // ParticleSystem.GetParticles of 10,000 particles against Array.Copy of a 10,000-particle array.

@@ -1,4 +1,3 @@
-// links: KestoRendering
 // CPU skinning in one run: the packed-layout kernels (the fast path) against the portable loops
 // for 10,000 four-bone vertices with normals and tangents, and one skinning pass of 200 meshes
 // queued on the job scheduler's group through the device against DeformSkinnedMesh called for

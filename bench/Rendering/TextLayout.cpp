@@ -1,4 +1,3 @@
-// links: KestoRendering
 // CachedTextMesh::Get of a cached 200-character paragraph against building it (the cache
 // flushed each round), and packing 1,000 glyphs of the installed DejaVu Sans into a dynamic
 // font's texture against clearing that texture. Prints the times and both ratios.

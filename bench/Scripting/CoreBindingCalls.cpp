@@ -1,4 +1,3 @@
-// links: KestoScripting
 // The most frequent engine-object calls of scripts, each against the plain managed operation it
 // stands in for, in one run: `obj == null` and `if (obj)` against a reference comparison,
 // `component.transform` against a managed field read, and `transform.position` get and set

@@ -1,4 +1,3 @@
-// links: KestoShell
 // Three script paths of the input, log and download bindings against their baselines, in one
 // run: `Input.touches` with ten touches down against ten `Input.GetTouch` calls, `Debug.Log` with
 // a managed log handler registered against `Debug.Log` without one, and `WWW.texture` on a

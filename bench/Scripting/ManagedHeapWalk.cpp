@@ -1,4 +1,3 @@
-// links: KestoScripting
 // One liveness walk over 100,000 managed objects against a full collection of the same heap.
 // Usage: bench_ManagedHeapWalk [objects]
 #include <chrono>

@@ -1,4 +1,3 @@
-// links: KestoShell
 // A script's SendMessage("Ping") to a game object with a transform and one script handling it,
 // against the script calling the same method directly, in one run: the time a call of each,
 // best and median of five rounds, and the ratio.

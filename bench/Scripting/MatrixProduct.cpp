@@ -1,4 +1,3 @@
-// links: KestoScripting
 // Matrix4x4 * Matrix4x4 in managed code against the same product on the engine's Matrix4x4f
 // in C++, in this run.
 #include <algorithm>

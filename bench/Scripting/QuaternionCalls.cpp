@@ -1,4 +1,3 @@
-// links: KestoScripting
 // The cost of an internal call on value types: Quaternion * Vector3 computed in managed code
 // against a loop of the same length whose body is one round trip through a quaternion internal
 // call (Quaternion.Inverse: two quaternions by reference, almost no native work), in this run.

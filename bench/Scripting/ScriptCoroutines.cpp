@@ -1,4 +1,3 @@
-// links: KestoScripting
 // Coroutines and messages by name on 1,000 script components, each against its plain form in
 // the same run: a coroutine resumed every frame by "yield return null" against an Update call
 // doing the same work, and SendMessage by name against a direct call of the cached method.

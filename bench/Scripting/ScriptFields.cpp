@@ -1,4 +1,3 @@
-// links: KestoScripting
 // Write plus read of the serialized fields of a 200-field script (ints, floats, bools, bytes,
 // doubles, strings, Vector3, Quaternion, Color and an int enum, 20 of each) through the script
 // field walk, against the same values written field by field from a native struct through the

@@ -1,4 +1,3 @@
-// links: KestoScripting
 // Update dispatch to script components: one frame of the Update list over 1,000 script
 // behaviours (each a native component calling its script's Update through the method cache)
 // against a native loop calling the same Update methods through their unmanaged thunks, and a

@@ -1,4 +1,3 @@
-// links: KestoScripting
 // Costs of crossing into and out of managed code, each against a baseline measured here:
 // an internal call against a P/Invoke of the same native function and against a direct C++
 // call; a prepared invocation against a raw mono_runtime_invoke; the short-ASCII string

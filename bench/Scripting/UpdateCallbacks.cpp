@@ -1,4 +1,3 @@
-// links: KestoShell
 // In one run: one update-manager pass over 1,000 registered callbacks (each with its owner)
 // against 1,000 direct delegate calls.
 #include <cstdio>

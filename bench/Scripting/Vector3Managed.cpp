@@ -1,4 +1,3 @@
-// links: KestoScripting
 // A million Vector3 operations (add, dot, normalize) in managed code on the engine's
 // KestoEngine.Vector3, against the same loop on the engine's C++ Vector3f in this run; and
 // the collection count around the managed loop, which must not change (no allocation).

@@ -1,4 +1,3 @@
-// links: KestoSerialize
 // Generates a serialized file of 50,000 small objects (a value and a reference each), then loads
 // every object through the persistent manager: read on a loading thread, integrated on the main
 // thread. Prints the objects a second, best and median of fifteen rounds after an untimed one,

@@ -1,4 +1,3 @@
-// links: KestoTransfer KestoFoundation
 // Reads a stream of mixed plain fields and arrays through BinaryReadTransfer over FileCacherRead
 // and compares the time with fread of the same bytes; then reads a stream of plain-value arrays
 // whole from an in-memory block image and compares it with a memcpy of the same bytes out of

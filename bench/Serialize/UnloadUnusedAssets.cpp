@@ -1,4 +1,3 @@
-// links: KestoPlayerRuntime
 // Generates 100,000 objects (scene game objects with transforms and renderers, chains of
 // materials, file-backed textures kept out of the walk, and unreferenced run-time assets), then
 // runs UnloadUnusedAssets over them. The baseline is one plain walk of the instance-id map that

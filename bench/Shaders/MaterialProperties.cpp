@@ -1,4 +1,3 @@
-// links: KestoShaders
 // Kesto::Material::SetFloat (saved entry, sheet and state hash) against a bare property-sheet
 // SetFloat of the same id, and Kesto::Material::SetPass on the recording device against
 // Shader::SetPass called directly with the material's sheet. Prints the time of each and their

@@ -1,4 +1,3 @@
-// links: KestoShaders
 // The second load of a procedural material that keeps its outputs in the download cache (read
 // from the cache files) against its first, computed load (the kit generates 1024 x 1024 noise
 // and the files are written), in one run, through the system's worker and its wait.

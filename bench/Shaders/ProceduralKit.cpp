@@ -1,4 +1,3 @@
-// links: KestoPlatformProceduralKit
 // The procedural kit's generator and encoder against plain memory work in the same run:
 // computing a 1024 x 1024 noise output (one level) through the kit / memset of its bytes, and
 // PVRTC-encoding that level / a memcpy of its pixels. Best of several rounds each.

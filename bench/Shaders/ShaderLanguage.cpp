@@ -1,4 +1,3 @@
-// links: KestoShaders
 // Parsing and building a 40-pass shader against scanning its tokens only, and the draw-time
 // float look-up of a material sheet against a std::map<int, float>::find of the same ids. Prints
 // the time of each and their ratios, best and median of five interleaved rounds.

@@ -1,4 +1,3 @@
-// links: KestoShaders
 // Choosing a program variant with unchanged keywords (the cached choice) against the scan over
 // 32 variants (keywords that change every call), and the id of a known property name against a
 // std::map<std::string, int> look-up of it. Prints the time of each and their ratios, best and

@@ -1,4 +1,3 @@
-// links: KestoShell
 // One frame's target finding of the mouse events with 8 cameras (each with a GUI layer) over
 // 1,000 box colliders, against one physics ray cast through the same point alone. Prints the
 // time of each and their ratio, best and median of five interleaved rounds.

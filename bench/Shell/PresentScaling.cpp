@@ -1,4 +1,3 @@
-// links: KestoShell
 // The present of a 640 x 960 screen whose engine renders at 320 x 480 (the scaled blit through
 // the lower-resolution texture) against a present at the native size (no blit), both on the
 // surfaceless context in this process. Each frame clears the engine's framebuffer, presents and

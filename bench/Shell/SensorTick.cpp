@@ -1,4 +1,3 @@
-// links: KestoShell
 // The per-frame cost of the sensor step (UpdateMotionData) plus the controller poll with four
 // extended gamepads, against an empty tick measured in the same run. A second measurement runs a
 // 100 Hz accelerometer thread beside the main thread's acceleration reads and reports the 99.9th-percentile

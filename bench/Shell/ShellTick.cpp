@@ -1,4 +1,3 @@
-// links: KestoShell
 // The shell's per-frame overhead: one display-link tick of the application controller (input
 // step in the tracking mode, surface and orientation checks, the player tick, presents) around an
 // empty player loop, against a direct call of the same loop. Both run in this process; the

@@ -1,4 +1,3 @@
-// links: KestoShell
 // Per-frame video upload through the texture cache (a 640 x 480 BGRA frame made into a texture)
 // against a plain glTexImage2D of the same frame's bytes, and the camera's row-flipping copy into
 // a texture buffer against a memcpy of the same buffer. Both on the surfaceless context; each GL

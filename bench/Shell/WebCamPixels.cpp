@@ -1,4 +1,3 @@
-// links: KestoShell
 // The camera texture's GetPixels32 conversion of a 640 x 480 frame (BGRA rows with a padding
 // column, into an RGBA Color32 array) against a plain copy of the frame buffer's bytes.
 #include <chrono>

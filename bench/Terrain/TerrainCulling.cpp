@@ -1,4 +1,3 @@
-// links: KestoShell
 // The managed terrain component's culling, Terrain.CullAllTerrains over 4 terrains seen by 2
 // cameras, against the same renderer steps (the three terrain steps, details and trees) called
 // from C++ on renderers made once per terrain and camera. The scene maps the built-in

@@ -1,4 +1,3 @@
-// links: KestoShell
 // The terrain renderer's three steps for one camera moving along a path over a 1025-sample
 // terrain, against one visit of every quadtree node (the least any selection could touch), and
 // block writes of heights with the error update delayed then finished at once, against the same

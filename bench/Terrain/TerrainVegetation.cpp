@@ -1,4 +1,3 @@
-// links: KestoShell
 // Building one full detail patch mesh (64 x 64 cells of grass, three blades a cell) against its
 // count pass alone, and one tree-renderer render culling 20,000 trees spread over a terrain
 // against a plain loop computing every tree's horizontal distance. Prints the times and ratios.

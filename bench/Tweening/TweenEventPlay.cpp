@@ -1,4 +1,3 @@
-// links: KestoScripting KestoPhysics KestoAudio
 // In one run: PlayEvent of a tween event holding all 27 TravelToward parameters (its map cached)
 // against TravelToward with an equal argument table (a new copy each call, as the event builds
 // one), each after stopping the previous launch by its label; and the first read of the event's

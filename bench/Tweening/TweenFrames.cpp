@@ -1,4 +1,3 @@
-// links: KestoScripting KestoPhysics KestoAudio
 // In one run: a frame of 1,000 running linear move-toward tweens (MotionTween components launched
 // through MotionTween.Launch) against a frame in which 1,000 behaviours set the same positions
 // directly in their Update.

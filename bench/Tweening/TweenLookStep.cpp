@@ -1,4 +1,3 @@
-// links: KestoScripting KestoPhysics KestoAudio
 // In one run: a frame (updates and late updates) of 500 running travel-toward tweens that look at
 // a target point, against a frame of 500 that do not; the difference over 500 is the look step
 // of one tween (a running tween's late update turning its object). Best and median of five rounds.

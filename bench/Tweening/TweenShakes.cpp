@@ -1,4 +1,3 @@
-// links: KestoScripting KestoPhysics KestoAudio
 // In one run: a frame of 1,000 running shake-place tweens (a random offset per axis each frame)
 // against a frame of 1,000 running linear move-toward tweens; and measuring a path of 100 points
 // against one of 10 (20 samples a point, so about 10 times the work).

@@ -1,4 +1,3 @@
-// links: KestoScripting KestoPhysics KestoAudio
 // In one run: 10,000 calls of the move damping step's short overload (a new argument table each)
 // against 10,000 calls of its table version with one table reused; and counting the running tweens
 // of one type (a prefix match on every registry table) against counting them all, over 1,000

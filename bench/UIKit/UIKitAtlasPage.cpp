@@ -1,4 +1,3 @@
-// links: KestoShell
 // In one run: a page of 200 labels, each over a sprite, with the sprites spread over 3 atlases
 // against the same page with every sprite in one atlas: the draw batches the panel makes (one a
 // material) and the CPU of a frame in which every widget moved (the widgets' updates and the

@@ -1,4 +1,3 @@
-// links: KestoShell
 // In one run: opening and closing a 50-item drop-down list (its rows, background, highlight and
 // row colliders built and torn down) against building 50 labels with UITools.CreateWidget; and
 // the input filter's Validate over 10,000 typed characters against a plain character loop.

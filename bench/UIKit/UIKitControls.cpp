@@ -1,4 +1,3 @@
-// links: KestoShell
 // In one run: a frame of 200 real-time behaviours each taking its real-time step against 200
 // behaviours each reading Time.deltaTime, and a hover over 100 hover tints (each starting its
 // colour tween) against 100 direct colour tween starts.

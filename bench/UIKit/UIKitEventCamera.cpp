@@ -1,4 +1,3 @@
-// links: KestoShell
 // In one run, the UI kit's event camera on a 640 x 960 screen over 200 box colliders: a frame
 // (its fixed-step hover refresh and its update) with 10 touches moving against a frame without
 // touches, and its raycast with the nearest visible hit of all hits against the single physics

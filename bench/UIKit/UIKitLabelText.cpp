@@ -1,4 +1,3 @@
-// links: KestoShell
 // In one run, over a bitmap font of the UI kit: wrapping a 2,000-character text into a
 // 300-pixel label and printing it, against measuring it alone; and, on a 500-character label,
 // a colour change (which keeps the layout) against a text change, each with the label's fill.

@@ -1,4 +1,3 @@
-// links: KestoShell
 // In one run: a frame of the UI kit's panel work (every widget's Rebuild, then the quads of the
 // changed ones appended and uploaded to one draw batch) over 1,000 unchanged widgets against the
 // same 1,000 widgets all moved; and the managed bytes allocated by 100 unchanged frames. The

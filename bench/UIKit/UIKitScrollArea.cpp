@@ -1,4 +1,3 @@
-// links: KestoShell
 // In one run: a frame of a scroll area over 500 atlas sprites gliding against the same area at
 // rest (the momentum's millisecond steps, the move and the clip shift, then every sprite's update
 // and the panel's late update: the culling against the moved clip and the refill of the atlas

@@ -1,4 +1,3 @@
-// links: KestoShell
 // In one run: a frame of a panel of 1,000 sliced sprites (each sprite's update, then the panel's
 // late update: rebuilds, the refill of the atlas material's batch and the batch settings) with
 // every sprite moved against one with none changed; and the managed bytes allocated by 100

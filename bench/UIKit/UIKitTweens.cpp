@@ -1,4 +1,3 @@
-// links: KestoShell
 // In one run: a frame of 500 UITweener components (position tweens) on real time against the same
 // 500 on scaled time (the real-time clock's cost), and one SpringPosition frame of 1 s against one
 // of 1/60 s (the spring steps once a millisecond).

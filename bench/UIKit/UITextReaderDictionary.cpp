@@ -1,4 +1,3 @@
-// links: KestoScripting
 // In one run: the UI kit's language-file reader (UITextReader.ReadDictionary, line by line over
 // the bytes) on a 10,000-line file against decoding the whole file at once and splitting it into
 // lines and entries with the class library.

@@ -1,4 +1,3 @@
-// links: KestoShell
 // A 32 MB download from a loopback server through iPhoneWWW, against libcurl's easy interface
 // writing into a growing memory buffer from the same server in the same run. Prints the best of
 // seven alternating runs of each and their ratio (iPhoneWWW / plain libcurl), best and median of

@@ -1,4 +1,3 @@
-// links: KestoShell
 // Two managed web paths against their baselines, in one run: the multipart body of a form with
 // one 1 MB file field against a plain 1 MB copy through a memory stream (the same growth from
 // 1024 bytes and the same final array), and `WWW.ParseResponseHeaders` of a 20-line header block

@@ -1,4 +1,3 @@
-// links: KestoSerialize
 // Unpacks an LZMA web bundle of 32 MiB content through KestoWebStream::AppendData (64 KiB pieces,
 // the decoding thread, 100 KB memory blocks) and compares that with decoding the same LZMA data
 // directly with liblzma into one buffer. Prints the ratio (stream time / direct time).

@@ -24,12 +24,12 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
-#include "tools/data-builder/BuiltinMeshes.h"
-#include "tools/data-builder/BuiltinShaders.h"
-#include "tools/data-builder/ContentAssets.h"
+#include "tools/data-common/BuiltinMeshes.h"
+#include "tools/data-common/BuiltinShaders.h"
+#include "tools/data-common/ContentAssets.h"
 #include "tools/data-builder/ContentFiles.h"
 #include "tools/data-builder/ContentRecord.h"
-#include "tools/data-builder/SystemFonts.h"
+#include "tools/data-common/SystemFonts.h"
 
 namespace
 {

@@ -15,6 +15,7 @@
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Network/SceneViewIDs.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFileWriter.h"
 #include "Runtime/Serialize/TransferFunctions/GenerateIDFunctor.h"
@@ -26,13 +27,12 @@
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/Utilities/Word.h"
-#include "tools/data-builder/BuilderEngine.h"
 #include "tools/data-builder/BuilderLog.h"
-#include "tools/data-builder/BuiltinResources.h"
-#include "tools/data-builder/BuiltinShaders.h"
 #include "tools/data-builder/BundleInfo.h"
 #include "tools/data-builder/ContentRecord.h"
-#include "tools/data-builder/SceneViewIDs.h"
+#include "tools/data-common/BuilderEngine.h"
+#include "tools/data-common/BuiltinResources.h"
+#include "tools/data-common/BuiltinShaders.h"
 
 namespace
 {

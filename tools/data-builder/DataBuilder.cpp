@@ -29,11 +29,11 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/PathNameUtility.h"
-#include "tools/data-builder/BuilderEngine.h"
 #include "tools/data-builder/BuilderLog.h"
 #include "tools/data-builder/ContentCalls.h"
 #include "tools/data-builder/ContentRecord.h"
 #include "tools/data-builder/ContentWriter.h"
+#include "tools/data-common/BuilderEngine.h"
 
 namespace
 {

@@ -19,8 +19,8 @@
 #include "Runtime/NavMesh/NavMesh.h"
 #include "Runtime/NavMesh/NavMeshSettings.h"
 #include "Runtime/Serialize/PersistentManager.h"
-#include "tools/data-builder/BuiltinShaders.h"
-#include "tools/data-builder/BuiltinResources.h"
+#include "tools/data-common/BuiltinShaders.h"
+#include "tools/data-common/BuiltinResources.h"
 #include "tools/sample-data/SampleFonts.h"
 
 namespace

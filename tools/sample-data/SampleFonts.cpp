@@ -6,7 +6,7 @@
 #include "Runtime/Filters/Misc/TextMesh.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Shaders/Material.h"
-#include "tools/data-builder/BuiltinResources.h"
+#include "tools/data-common/BuiltinResources.h"
 
 namespace
 {

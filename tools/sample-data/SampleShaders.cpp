@@ -4,7 +4,7 @@
 #include <string>
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
-#include "tools/data-builder/BuiltinShaders.h"
+#include "tools/data-common/BuiltinShaders.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 #include "Runtime/Serialize/SerializedFileWriter.h"
-#include "tools/data-builder/BuiltinShaders.h"
+#include "tools/data-common/BuiltinShaders.h"
 
 class Shader;
 

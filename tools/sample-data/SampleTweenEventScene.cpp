@@ -12,8 +12,8 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Shaders/Shader.h"
-#include "tools/data-builder/BuiltinShaders.h"
-#include "tools/data-builder/BuiltinResources.h"
+#include "tools/data-common/BuiltinShaders.h"
+#include "tools/data-common/BuiltinResources.h"
 #include "tools/sample-data/SampleFonts.h"
 #include "tools/sample-data/SampleShaders.h"
 

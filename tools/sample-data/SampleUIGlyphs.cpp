@@ -4,8 +4,8 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Scripting/TextAsset.h"
-#include "tools/data-builder/ContentAssets.h"
-#include "tools/data-builder/SystemFonts.h"
+#include "tools/data-common/ContentAssets.h"
+#include "tools/data-common/SystemFonts.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "Runtime/Filters/Mesh/Mesh.h"
 #include "Runtime/Filters/Mesh/MeshTestSupport.h"
-#include "tools/data-builder/BuiltinMeshes.h"
+#include "tools/data-common/BuiltinMeshes.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <string>

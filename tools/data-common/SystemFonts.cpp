@@ -1,4 +1,4 @@
-#include "tools/data-builder/SystemFonts.h"
+#include "tools/data-common/SystemFonts.h"
 
 #include <cstdio>
 #include <fontconfig/fontconfig.h>

@@ -1,4 +1,4 @@
-#include "tools/data-builder/BuiltinResources.h"
+#include "tools/data-common/BuiltinResources.h"
 
 #include <cstdio>
 #include <ft2build.h>
@@ -9,11 +9,11 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
-#include "tools/data-builder/BuiltinGUISkin.h"
-#include "tools/data-builder/BuiltinMeshes.h"
-#include "tools/data-builder/BuiltinShaders.h"
-#include "tools/data-builder/BuiltinTextures.h"
-#include "tools/data-builder/SystemFonts.h"
+#include "tools/data-common/BuiltinGUISkin.h"
+#include "tools/data-common/BuiltinMeshes.h"
+#include "tools/data-common/BuiltinShaders.h"
+#include "tools/data-common/BuiltinTextures.h"
+#include "tools/data-common/SystemFonts.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "tools/data-builder/BuilderEngine.h"
+#include "tools/data-common/BuilderEngine.h"
 
 #include "Classes/EngineClasses.h"
 #include "External/shaderlang/Library/ShaderLangGlobals.h"
@@ -9,7 +9,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScriptSetup.h"
 #include "Runtime/Serialize/PersistentManager.h"
-#include "tools/data-builder/BuilderGfxDevice.h"
+#include "tools/data-common/BuilderGfxDevice.h"
 
 void StartBuilderEngine()
 {

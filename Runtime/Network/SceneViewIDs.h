@@ -9,10 +9,7 @@
 #include <vector>
 #include "Runtime/Serialize/SerializedFileWriter.h"
 
-// The highest scene ID the wire carries.
-const unsigned kMaxSceneViewID = 16383;
-
 // Numbers the views among the objects and answers an empty text; when the scene holds more views
-// than a scene ID can number, numbers none and answers why, naming the scene and the object of the
-// first view that would be left without one.
+// than a scene ID can number (NetworkViewID::kMaxSceneID), numbers none and answers why, naming
+// the scene and the object of the first view that would be left without one.
 std::string AssignSceneViewIDs(const std::string& sceneName, const std::vector<ObjectToWrite>& objects);

@@ -1,4 +1,4 @@
-#include "tools/data-builder/ContentAssets.h"
+#include "tools/data-common/ContentAssets.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "tools/data-builder/BuiltinGUISkin.h"
+#include "tools/data-common/BuiltinGUISkin.h"
 
 #include <cstdio>
 #include <cstring>

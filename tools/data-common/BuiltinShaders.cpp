@@ -1,4 +1,4 @@
-#include "tools/data-builder/BuiltinShaders.h"
+#include "tools/data-common/BuiltinShaders.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "tools/data-builder/BuilderGfxDevice.h"
+#include "tools/data-common/BuilderGfxDevice.h"
 
 #include "Runtime/GfxDevice/GpuProgram.h"
 

@@ -1,4 +1,4 @@
-#include "tools/data-builder/BuiltinMeshes.h"
+#include "tools/data-common/BuiltinMeshes.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "tools/data-builder/BuiltinTextures.h"
+#include "tools/data-common/BuiltinTextures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <string>
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
-#include "tools/data-builder/ContentAssets.h"
+#include "tools/data-common/ContentAssets.h"
 
 namespace
 {
