@@ -9,8 +9,6 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Misc/Player.h"
-#include "Runtime/Misc/RegisterAllClasses.h"
-#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScriptSetup.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryReadTransfer.h"
@@ -55,10 +53,11 @@ void StartFuzzEngine(bool scripting)
     PlayerStaticInitialize();
     if (scripting)
     {
-        InstallEngineClassImplementation(MonoManager::GetClassIDStatic(), &RegisterClass_MonoManager, &MonoManager::RegisterClassStatic);
+        InstallScriptingClassImplementations();
         InstallScriptComponentHooks();
     }
-    InstallScriptClassImplementations();
+    else
+        InstallScriptClassImplementations();
     const EngineString data((FuzzTempFolder() + "/Data").c_str());
     CreateDirectoryRecursive(data);
     InitPersistentManager();

@@ -196,6 +196,14 @@ void InstallScriptClassImplementations()
     InstallEngineClassImplementation(MonoScript::GetClassIDStatic(), &RegisterClass_MonoScript, &MonoScript::RegisterClassStatic);
 }
 
+void InstallScriptingClassImplementations()
+{
+    // The scripting manager lives above the player runtime: its class replaces the registry
+    // entry before the classes are registered.
+    InstallEngineClassImplementation(MonoManager::GetClassIDStatic(), &RegisterClass_MonoManager, &MonoManager::RegisterClassStatic);
+    InstallScriptClassImplementations();
+}
+
 void InstallScriptComponentHooks()
 {
     MonoManagerHooks hooks = GetMonoManagerHooks();

@@ -21,13 +21,11 @@
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/QualitySettings.h"
-#include "Runtime/Misc/RegisterAllClasses.h"
 #include "Runtime/Misc/Screenshot.h"
 #include "Runtime/ExportGenerated/SendMouseEventsBindings.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoAOTModules.h"
 #include "Runtime/Mono/CrashReporter.h"
-#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScriptSetup.h"
 #include "Runtime/Mono/MonoScriptingRuntime.h"
 #include "Runtime/Threads/MainThreadReleaseQueue.h"
@@ -112,11 +110,7 @@ namespace
     void EngineRunOnceInit()
     {
         PlayerStaticInitialize();
-        // The scripting manager lives above the player runtime: its class replaces the
-        // registry entry before the classes are registered.
-        InstallEngineClassImplementation(MonoManager::GetClassIDStatic(), &RegisterClass_MonoManager,
-            &MonoManager::RegisterClassStatic);
-        InstallScriptClassImplementations();
+        InstallScriptingClassImplementations();
         InstallScriptComponentHooks();
         InstallShellServices();
     }

@@ -5,8 +5,6 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Misc/Player.h"
-#include "Runtime/Misc/RegisterAllClasses.h"
-#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScriptSetup.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "tools/data-common/BuilderGfxDevice.h"
@@ -18,10 +16,7 @@ void StartBuilderEngine()
     SetGfxDevice(&s_Device);
     ShaderLang::InstallShaderLangServices();
     InstallEngineClasses();
-    // The scripting manager lives above the player runtime: its class replaces the registry
-    // entry before the classes are registered.
-    InstallEngineClassImplementation(MonoManager::GetClassIDStatic(), &RegisterClass_MonoManager, &MonoManager::RegisterClassStatic);
-    InstallScriptClassImplementations();
+    InstallScriptingClassImplementations();
     InitPersistentManager();
     InitializeEngine();
     BuildMessageHandlerTables();
