@@ -316,8 +316,12 @@ TEST_F(NetworkScriptState, ExceptionsOnAPeersCallsAndStatesAreToldAFewTimesThenC
     EXPECT_EQ(1, capture.Count("call failed 2"));
     EXPECT_EQ(0, capture.Count("call failed 3"));
     for (const ScriptingLogCapture::Entry& entry : capture.Entries())
+    {
         if (entry.message.find("call failed 0") != std::string::npos)
+        {
             EXPECT_NE(std::string::npos, entry.strippedStackTrace.find("Fail")) << entry.strippedStackTrace;
+        }
+    }
     EXPECT_EQ(1, capture.Count("Further script exceptions from " + seen.ToString() + " are counted"));
 
     // A state from the peer that its reader throws on counts with them; the server's own does not.
