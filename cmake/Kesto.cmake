@@ -12,8 +12,8 @@ file(MAKE_DIRECTORY ${KESTO_TEST_TMP}/home ${KESTO_TEST_TMP}/tmp ${KESTO_TEST_TM
 # executable reads them before main (the sanitizers' default-options hooks) and hands them on
 # through the environment to every process it starts (the player, re-executed test children).
 set(KESTO_ASAN_OPTIONS
-  # The embedded runtime copies a thread's stack with memcpy; the interceptor reads that as a
-  # stack-buffer-underflow.
+  # The embedded runtime copies a thread's stack with memcpy when it enters a GC region; the
+  # interceptor reads that as a stack-buffer-underflow.
   replace_intrin=0
   # The embedded runtime and the GL driver keep some blocks until exit by design.
   detect_leaks=0)
@@ -49,12 +49,15 @@ set(KESTO_TEST_ENVIRONMENT
 # Testing/TestEnvironment.cpp, read before any constructor runs) and for the processes the tests
 # start (through the environment). One suppressions file names the uninstrumented code whose
 # reports the engine cannot mend, each with its reason.
+# second_deadlock_stack: both stacks of a lock-order inversion.
 # ignore_noninstrumented_modules: the embedded runtime's JIT code belongs to no module, so no
 # suppression can name it, and its C library calls (memcpy and memset into objects the collector
 # recycles, ordered by the collector's own stop-the-world) would be reported, as would the engine's
-# later accesses to that memory and the runtime's allocations inside its signal handlers. It stops
-# checking the C library calls of every uninstrumented library; the engine's own accesses are
-# still checked (a race planted between two engine threads is reported).
+# later accesses to that memory and the runtime's allocations inside its signal handlers (the
+# reports of tree a09fb053 without it); suppressing those would hide the engine's own races on
+# managed memory. It stops checking the C library calls of every uninstrumented library (the
+# runtime, Mesa, libcurl, ENet, Bullet, FreeType, Xlib); the engine's own accesses are still
+# checked (a race planted between two engine threads is reported).
 set(KESTO_TSAN_OPTIONS "suppressions=${CMAKE_SOURCE_DIR}/Testing/tsan-suppressions.txt second_deadlock_stack=1 ignore_noninstrumented_modules=1")
 list(APPEND KESTO_TEST_ENVIRONMENT "TSAN_OPTIONS=${KESTO_TSAN_OPTIONS}")
 # Time limits (CTest's TIMEOUTs, the check scripts' timeouts and waits, the test programs' waits
