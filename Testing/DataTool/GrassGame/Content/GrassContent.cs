@@ -24,19 +24,9 @@ public static class GrassContent
         if (content.Option("details") != "0")
         {
             // Billboards: quads the shader turns to face the camera.
-            DetailPrototype wheat = new DetailPrototype();
-            wheat.prototypeTexture = Blade("Wheat Blade");
-            wheat.renderMode = DetailRenderMode.GrassBillboard;
-            wheat.healthyColor = wheat.dryColor = new Color(0.95f, 0.8f, 0.15f, 1f);
-            wheat.minWidth = 0.8f; wheat.maxWidth = 1.2f;
-            wheat.minHeight = 1.2f; wheat.maxHeight = 1.6f;
+            DetailPrototype wheat = Blades("Wheat Blade", DetailRenderMode.GrassBillboard, new Color(0.95f, 0.8f, 0.15f, 1f), 1.2f);
             // Waving grass: quads standing at random turns, their tops swaying.
-            DetailPrototype grass = new DetailPrototype();
-            grass.prototypeTexture = Blade("Grass Blade");
-            grass.renderMode = DetailRenderMode.Grass;
-            grass.healthyColor = grass.dryColor = new Color(0.55f, 0.9f, 0.2f, 1f);
-            grass.minWidth = 0.8f; grass.maxWidth = 1.2f;
-            grass.minHeight = 1.0f; grass.maxHeight = 1.4f;
+            DetailPrototype grass = Blades("Grass Blade", DetailRenderMode.Grass, new Color(0.55f, 0.9f, 0.2f, 1f), 1.0f);
             // Stones: a mesh of a prefab, lit per vertex; a mesh detail takes its texture from
             // its material's _MainTex.
             GameObject stone = GameObject.CreatePrimitive(PrimitiveType.Cube);
@@ -121,6 +111,20 @@ public static class GrassContent
         texture.SetPixels(pixels);
         texture.Apply();
         return texture;
+    }
+
+    // Quads of blades in one colour, 0.8 to 1.2 units wide, from the given height to 0.4 more.
+    static DetailPrototype Blades(string name, DetailRenderMode mode, Color colour, float height)
+    {
+        DetailPrototype blades = new DetailPrototype();
+        blades.prototypeTexture = Blade(name);
+        blades.renderMode = mode;
+        blades.healthyColor = blades.dryColor = colour;
+        blades.minWidth = 0.8f;
+        blades.maxWidth = 1.2f;
+        blades.minHeight = height;
+        blades.maxHeight = height + 0.4f;
+        return blades;
     }
 
     // Three white blades narrowing to their tips, clear around them: the detail's colour tints
