@@ -35,16 +35,17 @@ namespace
     }
 
     // Milliseconds of CPU a frame of the data folder: the long run's CPU less the short run's over
-    // the frames between them; negative when a run failed.
-    double FrameMs(const std::string& build, const std::string& work, const std::string& data)
+    // the frames between them (a smoke run has no short run); false when a run failed.
+    bool FrameMs(const std::string& build, const std::string& work, const std::string& data, double& ms)
     {
         const auto run = [&](int frames) {
             return RunPlayerForCPUSeconds(build, work,
                 { "-datafolder", data, "-quitafterframes", std::to_string(frames), "-logfile", work + "/player.log" }, {}, -1);
         };
-        const double a = run(kShortRun);
+        const double a = BenchSmokeRun() ? 0.0 : run(kShortRun);
         const double b = a < 0.0 ? -1.0 : run(kLongRun);
-        return b < 0.0 ? -1.0 : (b - a) / (kLongRun - kShortRun) * 1e3;
+        ms = (b - a) / (kLongRun - kShortRun) * 1e3;
+        return a >= 0.0 && b >= 0.0;
     }
 }
 
@@ -63,10 +64,9 @@ int main(int argc, char** argv)
     std::vector<double> grass, bare, ratios;
     for (int round = 0; round < rounds; ++round)
     {
-        const double with = FrameMs(build, work, work + "/grass/Data");
-        const double without = FrameMs(build, work, work + "/bare/Data");
-        if (with < 0.0 || without < 0.0)
-            return 1;
+        double with = 0.0, without = 0.0;
+        if (!FrameMs(build, work, work + "/grass/Data", with) || !FrameMs(build, work, work + "/bare/Data", without))
+            return fprintf(stderr, "bench_GrassGameFrame: a player run failed (%s)\n", work.c_str()), 1;
         grass.push_back(with);
         bare.push_back(without);
         ratios.push_back(with / without);
