@@ -650,8 +650,8 @@ namespace
             // The sample terrain's splat pass in the left column: its near half in the grass
             // layer's colour, its far half in the rock layer's (weights of 1 in the alpha map).
             // Its vegetation: the nearest mesh tree in its material's colour, a far tree as a
-            // billboard from the imposter atlas at half that colour, and the grass blades'
-            // texture colour.
+            // billboard from the imposter atlas at half that colour, and a grass blade's top in
+            // its texture's colour (the quad's top corners are white, its feet darker).
             // The media script's quad, x -3.6 to -2.6 and y 1.05 to 1.75 ten units ahead, drawn
             // unlit with its 2 x 2 texture point-sampled: one texel's colour in each quarter
             // (columns 21-103, rows 335-392).
@@ -678,7 +678,7 @@ namespace
                 { (419 * width + 93) * 3, 150, 120, 90 },
                 { (515 * width + 60) * 3, 40, 100, 30 },
                 { (403 * width + 92) * 3, 20, 50, 15 },
-                { (475 * width + 65) * 3, 110, 210, 50 },
+                { (476 * width + 65) * 3, 110, 210, 50 },
                 { (378 * width + 42) * 3, 200, 40, 40 },
                 { (378 * width + 83) * 3, 40, 40, 200 },
                 { (349 * width + 42) * 3, 240, 220, 40 },

@@ -9,7 +9,7 @@ public class AutoplayQuest : MonoBehaviour
 {
     public const int LogoShotFrame = 100;
     public const int RestFrames = 30;
-    public const string ClickEvent = "OnUiClick";
+    public const string ClickEvent = UIEventNames.Click;
 
     public bool failed;
     // When set, the file a capture is written to (the session numbers its captures).

@@ -118,7 +118,7 @@ public class AutoplayShowcase : MonoBehaviour
         GameObject entry = Part("Chat/Entry");
         ChatInputBox chat = entry.GetComponent<ChatInputBox>();
         chat.input.text = "[FF0000]hello[-] there";
-        entry.SendMessage("OnUiSubmit", chat.input.text);
+        entry.SendMessage(UIEventNames.Submit, chat.input.text);
         Autoplay.Log("chat lines=" + chat.textList.entries.Count + " last=" + chat.textList.entries[chat.textList.entries.Count - 1].text
             + " cleared=" + (chat.input.text == "") + " focused=" + chat.input.focused);
         Autoplay.Log("fit left=" + F1(Part("Fits/ShiftLeft").GetComponent<ScreenFitShiftLeft>().offset)
@@ -168,7 +168,7 @@ public class AutoplayShowcase : MonoBehaviour
             yield break;
         // The level button to the showcase level; the driver stays.
         DontDestroyOnLoad(gameObject);
-        Part("LevelButton").SendMessage("OnUiClick");
+        Part("LevelButton").SendMessage(UIEventNames.Click);
         yield return StartCoroutine(WaitUntil("level " + GameNames.ShowcaseLevel, () => GameObject.Find("ShowcaseLevel") != null));
         if (failed)
             yield break;

@@ -41,3 +41,17 @@ link_guide_clone() {
   ln -sfn "$build" "$clone/build"
   for folder in tools Testing Scripts; do ln -sfn "$root/$folder" "$clone/$folder"; done
 }
+
+# The guide's block of the tree's file PATH (between "<!-- guide-file: PATH -->" and
+# "<!-- /guide-file -->", a file the guide shows whole), or nothing; fails when it differs from the
+# file, naming the difference in FILE.
+guide_file_matches() {
+  local path="$1" diffs="$2" block
+  block="$(awk -v want="$path" '
+    $0 == "<!-- guide-file: " want " -->" { name = want; inside = 0; next }
+    /^<!-- \/guide-file -->$/ { name = ""; next }
+    name != "" && /^```/ { if (inside) { name = ""; inside = 0 } else inside = 1; next }
+    name != "" && inside { print }' "$root"/docs/GAMES*.md)"
+  [[ -n "$block" ]] || { echo "the guide has no block of $path" > "$diffs"; return 1; }
+  diff <(printf '%s\n' "$block") "$root/$path" > "$diffs"
+}

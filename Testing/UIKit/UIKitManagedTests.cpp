@@ -543,6 +543,7 @@ TEST_F(UIKit, EventCameraTests) { ScriptingTests::RunManagedTestClass("UICameraT
 TEST_F(UIKit, TweenerTests) { ScriptingTests::RunManagedTestClass("UITweenerTests"); }
 TEST_F(UIKit, TweenComponentTests) { ScriptingTests::RunManagedTestClass("UITweenComponentTests"); }
 TEST_F(UIKit, EventCallbacksTests) { ScriptingTests::RunManagedTestClass("UIEventCallbacksTests"); }
+TEST_F(UIKit, EventNamesTests) { ScriptingTests::RunManagedTestClass("UIEventNamesTests"); }
 TEST_F(UIKit, ActiveAnimationTests) { ScriptingTests::RunManagedTestClass("ActiveAnimationTests"); }
 TEST_F(UIKit, HoverTintTests) { ScriptingTests::RunManagedTestClass("UIHoverTintTests"); }
 TEST_F(UIKit, EventActionTests) { ScriptingTests::RunManagedTestClass("UIEventActionTests"); }

@@ -326,10 +326,44 @@ bool NamedObjectsAreAlive()
 }
 
 
+// The terrain named in a stop: its game object and its data, or the data alone.
+std::string NamedTerrain(const TerrainData& terrain)
+{
+    for (int32_t id : terrain.GetUsers())
+        if (Object* user = Object::FindByInstanceID(id))
+            return std::string("the terrain \"") + user->GetName() + "\" (its TerrainData \"" + terrain.GetName() + "\")";
+    return std::string("the TerrainData \"") + terrain.GetName() + "\"";
+}
+
+// A detail prototype the terrain could not draw stops the build, naming the terrain and the
+// prototype: a render mode none of the three, or a texture prototype without its texture (none
+// given, or destroyed). A mesh prototype takes its texture from its prefab's material.
+bool DetailPrototypesCanBeDrawn(TerrainData& terrain)
+{
+    const dynamic_array<DetailPrototype>& details = terrain.GetDetailDatabase().GetDetailPrototypes();
+    for (size_t i = 0; i < details.size(); ++i)
+    {
+        const DetailPrototype& detail = details[i];
+        if (detail.renderMode < 0 || detail.renderMode >= kDetailRenderModeCount)
+        {
+            Fail("%s", NamedTerrain(terrain) + " has its detail prototype " + std::to_string(i) + " in the render mode " +
+                std::to_string(detail.renderMode) + ": give each DetailPrototype the renderMode GrassBillboard (0), VertexLit (1) or Grass (2)");
+            return false;
+        }
+        if (detail.usePrototypeMesh == 0 && dynamic_cast<Texture2D*>(Object::FindByInstanceID(detail.prototypeTexture.GetInstanceID())) == nullptr)
+        {
+            Fail("%s", NamedTerrain(terrain) + " has no texture for its detail prototype " + std::to_string(i) +
+                ": give each DetailPrototype that is not a mesh a prototypeTexture that lives until the content ends");
+            return false;
+        }
+    }
+    return true;
+}
+
 // A terrain builds its base map of its splats' pixels, and its details' atlas of theirs, when it
 // loads: these textures are stored readable, so that uploading them keeps the pixels. A splat
 // without a texture (none given, or destroyed) stops the build, naming the terrain's game object
-// and its data.
+// and its data, as a detail prototype the terrain could not draw does.
 bool KeepTheTerrainsPixels()
 {
     dynamic_array<Object*> terrains(kMemTempAlloc);
@@ -339,6 +373,8 @@ bool KeepTheTerrainsPixels()
         TerrainData& terrain = *static_cast<TerrainData*>(object);
         if (!IsContentAsset(terrain))
             continue;
+        if (!DetailPrototypesCanBeDrawn(terrain))
+            return false;
         for (const DetailPrototype& detail : terrain.GetDetailDatabase().GetDetailPrototypes())
             if (Texture2D* texture = dynamic_cast<Texture2D*>(Object::FindByInstanceID(detail.prototypeTexture.GetInstanceID())))
                 texture->SetIsReadable(true);
@@ -353,14 +389,7 @@ bool KeepTheTerrainsPixels()
                 texture->SetIsReadable(true);
                 continue;
             }
-            std::string named = std::string("the TerrainData \"") + terrain.GetName() + "\"";
-            for (int32_t id : terrain.GetUsers())
-                if (Object* user = Object::FindByInstanceID(id))
-                {
-                    named = std::string("the terrain \"") + user->GetName() + "\" (its TerrainData \"" + terrain.GetName() + "\")";
-                    break;
-                }
-            Fail("%s", named + " has no texture for its splat " + std::to_string(i) +
+            Fail("%s", NamedTerrain(terrain) + " has no texture for its splat " + std::to_string(i) +
                 ": give each SplatPrototype a texture that lives until the content ends");
             return false;
         }

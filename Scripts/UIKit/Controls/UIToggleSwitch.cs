@@ -5,7 +5,7 @@ using KestoEngine;
 // the delegate and a message while `current` names the switch.
 public class UIToggleSwitch : MonoBehaviour
 {
-    public const string DefaultNotifyMessage = "OnToggleChanged";
+    public const string DefaultNotifyMessage = UIEventNames.ToggleChanged;
     const float CheckMarkFade = 0.15f;
 
     public static UIToggleSwitch current;

@@ -1,7 +1,9 @@
 // The texts of the UI event protocol: message names, the default input axes and the marker
-// typed for the delete key. Senders and receivers of the kit and of the game use these.
+// typed for the delete key. Senders and receivers of the kit and of the game use these; a script's
+// own handler is a method of the message's name (void OnUiClick(), void OnUiPress(bool isDown)...).
 public static class UIEventNames
 {
+    // Sent by the event camera.
     public const string Hover = "OnUiHover";
     public const string Press = "OnUiPress";
     public const string Click = "OnUiClick";
@@ -13,6 +15,14 @@ public static class UIEventNames
     public const string Scroll = "OnUiScroll";
     public const string Key = "OnUiKey";
     public const string Tooltip = "OnUiTooltip";
+
+    // Sent by the text entry: its text when submitted (the entry's default submitFunctionName), and
+    // the entry itself after each change.
+    public const string Submit = "OnUiSubmit";
+    public const string InputChanged = "OnUiInputChanged";
+
+    // Sent by the toggle switch with its new state (its default notifyMessage).
+    public const string ToggleChanged = "OnToggleChanged";
 
     public const string ScrollAxis = "UiScrollAxis";
     public const string VerticalAxis = "UiVerticalAxis";

@@ -21,14 +21,14 @@ public class UIEventRelay : MonoBehaviour
             relayTarget.SendMessage(message, value, SendMessageOptions.DontRequireReceiver);
     }
 
-    void OnUiHover(bool isOver) { Relay(relayHover, "OnUiHover", isOver); }
-    void OnUiPress(bool isDown) { Relay(relayPress, "OnUiPress", isDown); }
-    void OnUiClick() { Relay(relayClick, "OnUiClick", null); }
-    void OnUiDoubleClick() { Relay(relayDoubleClick, "OnUiDoubleClick", null); }
-    void OnUiSelect(bool selected) { Relay(relaySelect, "OnUiSelect", selected); }
-    void OnUiDrag(Vector2 delta) { Relay(relayDrag, "OnUiDrag", delta); }
-    void OnUiDrop(GameObject dragged) { Relay(relayDrop, "OnUiDrop", dragged); }
-    void OnUiText(string text) { Relay(relayInput, "OnUiText", text); }
-    void OnUiSubmit() { Relay(relaySubmit, "OnUiSubmit", null); }
-    void OnUiScroll(float delta) { Relay(relayScroll, "OnUiScroll", delta); }
+    void OnUiHover(bool isOver) { Relay(relayHover, UIEventNames.Hover, isOver); }
+    void OnUiPress(bool isDown) { Relay(relayPress, UIEventNames.Press, isDown); }
+    void OnUiClick() { Relay(relayClick, UIEventNames.Click, null); }
+    void OnUiDoubleClick() { Relay(relayDoubleClick, UIEventNames.DoubleClick, null); }
+    void OnUiSelect(bool selected) { Relay(relaySelect, UIEventNames.Select, selected); }
+    void OnUiDrag(Vector2 delta) { Relay(relayDrag, UIEventNames.Drag, delta); }
+    void OnUiDrop(GameObject dragged) { Relay(relayDrop, UIEventNames.Drop, dragged); }
+    void OnUiText(string text) { Relay(relayInput, UIEventNames.Text, text); }
+    void OnUiSubmit() { Relay(relaySubmit, UIEventNames.Submit, null); }
+    void OnUiScroll(float delta) { Relay(relayScroll, UIEventNames.Scroll, delta); }
 }

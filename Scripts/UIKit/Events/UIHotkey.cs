@@ -10,11 +10,11 @@ public class UIHotkey : MonoBehaviour
         if (UICamera.textInputFocused || hotkey == KeyCode.None)
             return;
         if (Input.GetKeyDown(hotkey))
-            SendMessage("OnUiPress", true, SendMessageOptions.DontRequireReceiver);
+            SendMessage(UIEventNames.Press, true, SendMessageOptions.DontRequireReceiver);
         if (Input.GetKeyUp(hotkey))
         {
-            SendMessage("OnUiPress", false, SendMessageOptions.DontRequireReceiver);
-            SendMessage("OnUiClick", SendMessageOptions.DontRequireReceiver);
+            SendMessage(UIEventNames.Press, false, SendMessageOptions.DontRequireReceiver);
+            SendMessage(UIEventNames.Click, SendMessageOptions.DontRequireReceiver);
         }
     }
 }

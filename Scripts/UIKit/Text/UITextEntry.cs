@@ -7,8 +7,8 @@ public class UITextEntry : MonoBehaviour
 {
     public const string DefaultCursorMark = "|";
     public const string LineBreakText = "\n";
-    public const string OnUiInputChanged = "OnUiInputChanged";
-    public const string OnUiSubmit = "OnUiSubmit";
+    public const string OnUiInputChanged = UIEventNames.InputChanged;
+    public const string OnUiSubmit = UIEventNames.Submit;
 
     public delegate char CharFilter(string currentText, char c);
     public delegate void SubmitCallback(string text);

@@ -20,19 +20,31 @@ attribute vec4 _glesColor;
 attribute vec4 _glesMultiTexCoord0;
 uniform mat4 glstate_matrix_mvp;
 uniform vec4 _WaveAndDistance;
+uniform vec4 _CameraPosition;
 varying vec2 uv;
+varying vec4 tint;
 void main() {
     // The blade's top (vertex alpha 1) sways along x with the wave phase.
     vec4 p = _glesVertex;
     p.x += sin(_WaveAndDistance.x * 6.2831853 + p.x) * _WaveAndDistance.z * 0.02 * _glesColor.a;
     gl_Position = glstate_matrix_mvp * p;
     uv = _glesMultiTexCoord0.xy;
+    // The instance's colour; blades thin out over the far half of the view distance.
+    vec3 offset = _glesVertex.xyz - _CameraPosition.xyz;
+    tint = vec4(_glesColor.rgb, clamp(2.0 * (1.0 - dot(offset, offset) * _CameraPosition.w), 0.0, 1.0));
 }
 #endif
 #ifdef FRAGMENT
 uniform sampler2D _MainTex;
+uniform float _Cutoff;
 varying vec2 uv;
-void main() { gl_FragData[0] = vec4(texture2D(_MainTex, uv).rgb, 1.0); }
+varying vec4 tint;
+void main() {
+    vec4 c = texture2D(_MainTex, uv);
+    if (c.a * tint.a <= _Cutoff)
+        discard;
+    gl_FragData[0] = vec4(c.rgb * tint.rgb, 1.0);
+}
 #endif
 "
                 }
@@ -47,7 +59,9 @@ void main() { gl_FragData[0] = vec4(texture2D(_MainTex, uv).rgb, 1.0); }
         Pass {
             Fog { Mode Off }
             Cull Off
-            SetTexture [_MainTex] { combine texture }
+            AlphaTest Greater [_Cutoff]
+            BindChannels { Bind "vertex", vertex Bind "color", color Bind "texcoord", texcoord }
+            SetTexture [_MainTex] { combine texture * primary, texture }
         }
     }
     Fallback Off
