@@ -1,4 +1,3 @@
-// links:
 // The cost of a frame of the grass game of Testing/DataTool (a terrain with billboard grass,
 // waving grass and stones, mesh and billboard trees) at 640 x 960 on the software rasteriser
 // against a frame of the same terrain without its details (-option details=0): tools/build-data
