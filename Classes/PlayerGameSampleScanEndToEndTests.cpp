@@ -2,8 +2,9 @@
 // home, the viewer's new scan, and the fingers the driver asks for on the touch screen. A first
 // finger is held ("autoplay: hold NAME" until "autoplay: release NAME") while a second one taps
 // the cells of the scanned creature's code one after another ("autoplay: tap CELL"); then one
-// finger drags the revealed model ("autoplay: drag NAME TO"). At the end: the driver's lines and
-// the two captures against their references.
+// finger drags the revealed model ("autoplay: drag NAME TO") and one taps Back. At the end: the
+// driver's lines and the captures against their references. The scenario "scan-back" taps Back
+// on the scan page before a code and once one is read.
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
@@ -131,7 +132,8 @@ namespace
                  "autoplay: point 0_0 110 330", "autoplay: hold Hold", "autoplay: captured scan-grid.png",
                  "autoplay: tap 0_0", "autoplay: code BCDA", "autoplay: captured viewer-fade.png", "autoplay: model mk0002(Clone) picture=False",
                  "autoplay: partners=mk0001,mk0002", "autoplay: captured viewer-model.png", "autoplay: drag Model ModelEnd",
-                 "autoplay: turned ", "autoplay: done scan" })
+                 "autoplay: turned ", "autoplay: tap Back", "autoplay: back after the reveal state=Rotating partners=mk0001,mk0002",
+                 "autoplay: done scan" })
         {
             at = log.find(line, at);
             if (at == std::string::npos)
@@ -175,16 +177,50 @@ namespace
         fprintf(stderr, "e2e: the scanner took the code from the second finger\n");
         return 0;
     }
+
+    // A real tap on Back while the scan waits for its code, and another once the code is read
+    // while its creature is still to be built: each leads home, and the second leaves the code's
+    // creature unbuilt and unregistered.
+    int CheckTheBack()
+    {
+        const std::string log = ReadTextFile(SamplePlayerLogPath(kRunName));
+        size_t at = 0;
+        for (const char* line : { "autoplay: page ViewerPage scan keep=False", "autoplay: tap Back",
+                 "autoplay: back before the code state=WaitingForSource partners=mk0001", "autoplay: page ViewerPage scan keep=False",
+                 "autoplay: code BCDA", "autoplay: tap Back", "autoplay: back after the code state=Building partners=mk0001",
+                 "autoplay: done scan-back" })
+        {
+            at = log.find(line, at);
+            if (at == std::string::npos)
+                return Fail(std::string("the log lacks \"") + line + "\" in its order");
+            at += strlen(line);
+        }
+        for (const char* bad : { "autoplay: failed", "Unable to find", "corrupted", "Exception" })
+            if (log.find(bad) != std::string::npos)
+                return Fail(std::string("the log has \"") + bad + "\"");
+        fprintf(stderr, "e2e: Back left the scan page before and after its code\n");
+        return 0;
+    }
+
+    void RunTheScenario(const char* scenario, int (*check)(), const char* passed)
+    {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        // The scenario and a fresh home are set in the child only.
+        EXPECT_EXIT((system(("rm -rf '" + HomeFolder() + "'").c_str()), setenv("KESTO_AUTOPLAY", scenario, 1),
+                        setenv("HOME", HomeFolder().c_str(), 1), setenv("XDG_DATA_HOME", (HomeFolder() + "/data").c_str(), 1),
+                        setenv("XDG_CONFIG_HOME", (HomeFolder() + "/config").c_str(), 1), setenv("XDG_CACHE_HOME", (HomeFolder() + "/cache").c_str(), 1),
+                        RunSamplePlayerWithFrameHookAndExit(SamplePlayerLogPath(kRunName), 2400, &PlayTheUser,
+                            WithSampleSteppedClock({ "-datafolder", TestBuildFolder() + "/GameSampleAutoplay/Data" }), check)),
+            ::testing::ExitedWithCode(0), passed);
+    }
 }
 
 TEST(PlayerGameSampleScanEndToEnd, ASecondFingerTapsTheCodeAndTheRevealedModelTurnsByDragging)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // The scenario and a fresh home are set in the child only.
-    EXPECT_EXIT((system(("rm -rf '" + HomeFolder() + "'").c_str()), setenv("KESTO_AUTOPLAY", "scan", 1),
-                    setenv("HOME", HomeFolder().c_str(), 1), setenv("XDG_DATA_HOME", (HomeFolder() + "/data").c_str(), 1),
-                    setenv("XDG_CONFIG_HOME", (HomeFolder() + "/config").c_str(), 1), setenv("XDG_CACHE_HOME", (HomeFolder() + "/cache").c_str(), 1),
-                    RunSamplePlayerWithFrameHookAndExit(SamplePlayerLogPath(kRunName), 2400, &PlayTheUser,
-                        WithSampleSteppedClock({ "-datafolder", TestBuildFolder() + "/GameSampleAutoplay/Data" }), &CheckTheScan)),
-        ::testing::ExitedWithCode(0), "e2e: the scanner took the code from the second finger");
+    RunTheScenario("scan", &CheckTheScan, "e2e: the scanner took the code from the second finger");
+}
+
+TEST(PlayerGameSampleScanEndToEnd, BackLeavesTheScanPageBeforeAndAfterItsCode)
+{
+    RunTheScenario("scan-back", &CheckTheBack, "e2e: Back left the scan page before and after its code");
 }

@@ -184,7 +184,7 @@ public class AutoplayParty : MonoBehaviour
             AutoplayQuest.Click(GameObject.Find(PartyNames.OptionEntry));
             CreatureViewerScreen viewer = null;
             yield return StartCoroutine(Wait(ViewerScene.PageName, "collection-view.png", () =>
-                (viewer = Autoplay.Opened<CreatureViewerScreen>(ViewerScene.PageName)) != null && viewer.model != null && viewer.backEntry.activeSelf));
+                (viewer = Autoplay.Opened<CreatureViewerScreen>(ViewerScene.PageName)) != null && viewer.model != null && viewer.revealed));
             if (failed)
                 yield break;
             Autoplay.Log("view " + viewer.creatureName + " picture=" + viewer.IsPictureModel);
