@@ -3,7 +3,8 @@
 // member's button, the fusion list's ready row, and the reveal played to its end, its two swipes
 // made by a finger on the touch screen ("autoplay: drag NAME TO"). At the end: the driver's lines
 // in order (the four cards, both swipes, the result, the special attack's damage of the fusion's
-// number, the gauge emptied and the battle playing on); the panel's list and the reveal's frames
+// number, the enemy's bar shorter by a sixth, the gauge emptied and the battle playing on); the
+// panel's list and the reveal's frames
 // in front of the battle page, against their references.
 #include <gtest/gtest.h>
 #include <cstdio>
@@ -97,8 +98,8 @@ namespace
                  "autoplay: gauge full 100", "autoplay: fusion list state=Special rows=1 solo=False ready=True",
                  "autoplay: cards mk0001_pic,mk0002_pic,mk0030_pic,mk0032_pic", "autoplay: drag SwipeLeftFrom SwipeLeftTo",
                  "autoplay: swiped left", "autoplay: drag SwipeRightFrom SwipeRightTo", "autoplay: swiped right, both gauges full",
-                 "autoplay: result card mk0032_pic", "autoplay: revealed closed=False carried=5",
-                 "autoplay: special damage=5 gauge=0 state=Playing", "autoplay: done fusion" })
+                 "autoplay: result card mk0032_pic", "autoplay: revealed closed=False carried=500",
+                 "autoplay: special damage=500 gauge=0 state=Playing", "autoplay: done fusion" })
         {
             at = log.find(line, at);
             if (at == std::string::npos)
@@ -108,6 +109,16 @@ namespace
         for (const char* bad : { "autoplay: failed", "Unable to find", "corrupted", "Exception", "no picture of" })
             if (log.find(bad) != std::string::npos)
                 return Fail(std::string("the log has \"") + bad + "\"");
+        // The special attack's share of the enemy's bar, as a player sees it: the fusion's 500 of
+        // the enemy's 3000 takes a sixth of the bar's length, well over the tenth a hit must show.
+        int full = 0, before = 0, after = 0;
+        const size_t bar = log.find("autoplay: enemy bar full=");
+        if (bar == std::string::npos
+            || sscanf(log.c_str() + bar, "autoplay: enemy bar full=%d before=%d after=%d", &full, &before, &after) != 3)
+            return Fail("the log lacks the enemy's bar before and after the special attack");
+        if (full < 200 || before - after < full / 10)
+            return Fail("the special attack moved the enemy's bar of " + std::to_string(full) + " pixels from " + std::to_string(before)
+                + " to " + std::to_string(after) + " only");
         // Each frame covers the battle page where its head-up display is (the enemy's red bar at
         // 60,50): the list over the panel's black cover, its row's name and its close caption
         // printed; the first card (mk0001's red body on the card's gold rim) over the flip-book's

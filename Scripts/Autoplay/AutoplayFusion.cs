@@ -42,6 +42,14 @@ public class AutoplayFusion : MonoBehaviour
         return AutoplayBattle.Screen();
     }
 
+    // A length along the enemy's bar, in screen pixels.
+    static float BarPixels(BattleScreen screen, float length)
+    {
+        Camera camera = ScreenHelper.GetScreenHelper().uiCamera;
+        Transform parent = screen.enemyBar.transform.parent;
+        return Mathf.Abs(camera.WorldToScreenPoint(parent.TransformPoint(length, 0f, 0f)).x - camera.WorldToScreenPoint(parent.position).x);
+    }
+
     static string Number(float value)
     {
         return value.ToString("0", CultureInfo.InvariantCulture);
@@ -172,6 +180,7 @@ public class AutoplayFusion : MonoBehaviour
             yield break;
         Autoplay.Log("swiped right, both gauges full");
         int strength = screen.enemyObjects[screen.currentEnemy].GetComponent<NamedValueHolder>().Record.baseValue;
+        float barBefore = BarPixels(screen, screen.enemyBar.transform.localScale.x);
         yield return StartCoroutine(WaitFor("the result card", () => panel.overlay != null && panel.overlay.activeInHierarchy
             && panel.cards[panel.cards.Count - 1].activeSelf));
         if (failed)
@@ -189,6 +198,10 @@ public class AutoplayFusion : MonoBehaviour
             yield break;
         int after = screen.enemyObjects[screen.currentEnemy].GetComponent<NamedValueHolder>().Record.baseValue;
         Autoplay.Log("enemy strength before=" + strength + " after=" + after);
+        // The enemy's bar as a player sees it: its full length and its length before and after
+        // the special attack, in screen pixels.
+        Autoplay.Log("enemy bar full=" + Number(BarPixels(screen, screen.enemyBarWidth)) + " before=" + Number(barBefore)
+            + " after=" + Number(BarPixels(screen, screen.enemyBar.transform.localScale.x)));
         Autoplay.Log("special damage=" + (strength - after) + " gauge=" + Number(screen.partyStatus.gauges[0]) + " state=" + screen.state);
     }
 }
