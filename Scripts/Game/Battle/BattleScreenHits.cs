@@ -112,9 +112,12 @@ public partial class BattleScreen
                 number.transform.localPosition = new Vector3(x, y, -2f);
                 number.GetComponent<FigureCounter>().ShowNumber(damage, false);
                 LayoutUtil.ScaleBy(number, rating.multiplier, true);
-                // Moved off the numbers of the same burst still shown.
-                place = HitNumberPlaces.Bounds(number.transform.localPosition, damage.ToString(System.Globalization.CultureInfo.InvariantCulture).Length, rating.multiplier);
-                Vector2 shift = HitNumberPlaces.Shift(place, shownHitNumbers);
+                // Moved off the numbers of the same burst still shown, each with the whole
+                // reach of its figures' kick.
+                Transform holder = OuterHolder().transform;
+                Rect rest = HitNumberPlaces.Drawn(number.GetComponent<FigureCounter>(), holder);
+                place = HitNumberPlaces.WithKick(rest, FigureCounter.KickHeight, holder.lossyScale.y);
+                Vector2 shift = HitNumberPlaces.Shift(place, shownHitNumbers, rest.height * 0.5f);
                 place.x += shift.x;
                 place.y += shift.y;
                 LayoutUtil.MoveX(number, shift.x, true);
