@@ -6,7 +6,8 @@ using KestoEngine;
 // The driver's battle: from the briefing's start entry into stage 0's battle, a tap on each
 // marker, the level-up window's OK and the result's next button, back to the area list, and
 // the save read back with the game's own code. The scenario "pause" pauses the same battle,
-// asks to retire, cancels and resumes before it plays on, capturing the dialog in both modes.
+// asks to retire, cancels by a second tap where Retire was and resumes before it plays on,
+// capturing the dialog in both modes.
 public class AutoplayBattle : MonoBehaviour
 {
     public const string BattleShot = "battle.png";
@@ -235,7 +236,8 @@ public class AutoplayBattle : MonoBehaviour
         yield return null;
         Autoplay.Log("battle " + screen.state + " " + DialogMode(screen));
         yield return StartCoroutine(AutoplayQuest.RestAndCapture(PauseConfirmShot));
-        AutoplayQuest.Click(dialog.Find(BattleNames.DialogButtonC).gameObject);
+        // A second tap where Retire was: the answer No.
+        AutoplayQuest.Click(dialog.Find(BattleNames.DialogButtonB).gameObject);
         yield return null;
         Autoplay.Log("battle " + screen.state + " " + DialogMode(screen));
         AutoplayQuest.Click(dialog.Find(BattleNames.DialogButtonA).gameObject);

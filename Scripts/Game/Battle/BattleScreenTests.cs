@@ -577,9 +577,12 @@ namespace KestoEngineTests
                 RoadWorld.Click(b);
                 Check.False(a.activeSelf, "confirm mode hides A");
                 Check.Equal(BattleNames.ConfirmTitle, d.Find(BattleNames.DialogTitle).GetComponent<UILabelWidget>().text);
-                Check.Equal(BattleNames.RetireConfirmedMessage, b.GetComponent<UIMessageOnEvent>().messageName);
-                Check.Equal(BattleNames.RetireCancelledMessage, c.GetComponent<UIMessageOnEvent>().messageName);
-                RoadWorld.Click(c);
+                Check.Equal(BattleNames.RetireCancelledMessage, b.GetComponent<UIMessageOnEvent>().messageName, "No where Retire was");
+                Check.Equal(BattleNames.ConfirmTextC, b.GetComponent<UILabelWidget>().text);
+                Check.Equal(BattleNames.RetireConfirmedMessage, c.GetComponent<UIMessageOnEvent>().messageName);
+                Check.Equal(BattleNames.ConfirmTextB, c.GetComponent<UILabelWidget>().text);
+                // A double tap on Retire answers No.
+                RoadWorld.Click(b);
                 Check.True(a.activeSelf, "back to the main mode");
                 Check.Equal(BattleNames.ResumeMessage, a.GetComponent<UIMessageOnEvent>().messageName);
                 Check.Equal(BattleNames.RetireMessage, b.GetComponent<UIMessageOnEvent>().messageName);
