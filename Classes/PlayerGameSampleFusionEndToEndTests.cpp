@@ -1,6 +1,7 @@
 // The game sample's fusion attack in the real player on the stepped clock, on a save whose party
 // can fuse: area 2's stage, its charge markers tapped until the first member's gauge is full, the
-// member's button, the fusion list's ready row, and the reveal played to its end, its two swipes
+// member tapped during the enemy's turn (the hint's plate answers) and again on the player's turn,
+// the fusion list's ready row, and the reveal played to its end, its two swipes
 // made by a finger on the touch screen ("autoplay: drag NAME TO"). At the end: the driver's lines
 // in order (the four cards, both swipes, the result, the special attack's damage of the fusion's
 // number, the enemy's bar shorter by a sixth, the gauge emptied and the battle playing on); the
@@ -95,7 +96,9 @@ namespace
         const std::string log = ReadTextFile(SamplePlayerLogPath(kRunName));
         size_t at = 0;
         for (const char* line : { "autoplay: page BattlePage", "autoplay: battle stage=2", "autoplay: gauge 0", "autoplay: gauge 50",
-                 "autoplay: gauge full 100", "autoplay: fusion list state=Special rows=1 solo=False ready=True",
+                 "autoplay: gauge full 100", "autoplay: enemy turn tap state=EnemyTurn shown=True",
+                 "autoplay: turn back hint=Gauge full: tap the glowing creature to fuse shown=True",
+                 "autoplay: fusion list state=Special rows=1 solo=False ready=True",
                  "autoplay: cards mk0001_pic,mk0002_pic,mk0030_pic,mk0032_pic", "autoplay: drag SwipeLeftFrom SwipeLeftTo",
                  "autoplay: swiped left", "autoplay: drag SwipeRightFrom SwipeRightTo", "autoplay: swiped right, both gauges full",
                  "autoplay: result card mk0032_pic", "autoplay: revealed closed=False carried=500",
@@ -135,6 +138,15 @@ namespace
             return Fail("the full gauge showed no fusion hint");
         if (!SameAsGameGolden(build, documents, "battle-fusion-hint.png", "ink=100,620,440,20=255,255,255 70,630=98,95,24"))
             return Fail("battle-fusion-hint.png differs from its reference in Testing/golden");
+        // The glowing member tapped while the enemy attacks: the plate says why nothing happens.
+        const size_t wait = log.find("autoplay: label wait=");
+        int wx = 0, wy = 0, ww = 0, wh = 0;
+        if (wait == std::string::npos || log.find("text=The enemy attacks: fuse on your turn", wait) == std::string::npos
+            || sscanf(log.c_str() + wait, "autoplay: label wait=%d,%d,%d,%d", &wx, &wy, &ww, &wh) != 4)
+            return Fail("a tap during the enemy's turn said nothing");
+        if (!SameAsGameGolden(build, documents, "battle-fusion-wait.png",
+                "ink=" + std::to_string(wx) + "," + std::to_string(wy) + "," + std::to_string(ww) + "," + std::to_string(wh) + "=255,255,255"))
+            return Fail("battle-fusion-wait.png differs from its reference in Testing/golden");
         if (!SameAsGameGolden(build, documents, "battle-fusion-list.png",
                 "60,50=0,0,0 100,300=26,36,77 ink=280,144,64,26=255,255,255 ink=280,806,80,28=255,255,255")
             || !SameAsGameGolden(build, documents, "battle-fusion-cards.png", "60,50=117,133,224 320,500=220,55,85 150,480=242,191,64")

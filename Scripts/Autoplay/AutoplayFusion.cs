@@ -3,8 +3,9 @@ using System.Globalization;
 using KestoEngine;
 
 // The scenario "fusion", on a save whose party can fuse (KESTO_AUTOPLAY_SAVE): area 2's stage,
-// every marker tapped until the first member's gauge is full from its charges, a click on the
-// member's button, the fusion list's ready row, then the reveal: the ingredient cards, the two
+// every marker tapped until the first member's gauge is full from its charges, the member
+// tapped during the enemy's turn (the hint's plate answers), its button again on the player's
+// turn, the fusion list's ready row, then the reveal: the ingredient cards, the two
 // swipes (asked of the touch screen as drags: "autoplay: drag NAME TO") that fill the detail's
 // gauges, and the result card; at the end the special attack's damage on the enemy.
 public class AutoplayFusion : MonoBehaviour
@@ -18,6 +19,7 @@ public class AutoplayFusion : MonoBehaviour
     public const string SwipeShot = "battle-fusion-swipe.png";
     public const string ResultShot = "battle-fusion-result.png";
     public const string HintShot = "battle-fusion-hint.png";
+    public const string WaitShot = "battle-fusion-wait.png";
     public const int HintFrames = 6;
 
     public bool failed;
@@ -77,6 +79,9 @@ public class AutoplayFusion : MonoBehaviour
         yield return StartCoroutine(ChargeTheGauge());
         if (failed)
             yield break;
+        yield return StartCoroutine(TapDuringTheEnemysTurn());
+        if (failed)
+            yield break;
         yield return StartCoroutine(Reveal());
     }
 
@@ -117,6 +122,27 @@ public class AutoplayFusion : MonoBehaviour
         Autoplay.Log("hint shown=" + screen.fusionHint.activeInHierarchy);
         AutoplayQuest.Capture(HintShot);
         yield return null;
+    }
+
+    // The glowing member tapped while the enemy attacks: the hint's plate answers, and says the
+    // hint again once the player's turn is back.
+    IEnumerator TapDuringTheEnemysTurn()
+    {
+        BattleScreen screen = Screen();
+        yield return StartCoroutine(WaitFor("the enemy's turn", () => screen.state == BattleState.EnemyTurn));
+        if (failed)
+            yield break;
+        AutoplayQuest.Click(screen.memberIcons[0]);
+        yield return StartCoroutine(Autoplay.Rest(3));
+        UILabelWidget hint = screen.fusionHint.transform.Find(BattleNames.FusionHintTextChild).GetComponent<UILabelWidget>();
+        Autoplay.Log("enemy turn tap state=" + screen.state + " shown=" + screen.fusionHint.activeInHierarchy);
+        Autoplay.LogLabel("wait", hint);
+        AutoplayQuest.Capture(WaitShot);
+        yield return StartCoroutine(WaitFor("the player's turn", () => screen.state == BattleState.Playing));
+        if (failed)
+            yield break;
+        yield return null;
+        Autoplay.Log("turn back hint=" + hint.text + " shown=" + screen.fusionHint.activeInHierarchy);
     }
 
     IEnumerator Reveal()

@@ -7,14 +7,17 @@ using KestoEngine;
 // area 2's battle, a marker tapped every 0.3 s at most while the turns run out and the enemy
 // strikes, and in every frame the rectangle each shown number's figures cover on the screen,
 // kick and all; two numbers that cover each other in any frame are logged ("autoplay: hits
-// overlap ..."), and at the end "autoplay: hits taps=N shortest=F frames=F numbers=N timeups=N
-// overlaps=N".
+// overlap ..."), and two side by side too close to read apart ("autoplay: hits side by side
+// ..."); at the end "autoplay: hits taps=N shortest=F frames=F numbers=N together=N timeups=N
+// overlaps=N touching=N".
 public class AutoplayHits : MonoBehaviour
 {
     public const string Scenario = "hits";
     public const int TapEvery = 9;
     public const float PlayTime = 24f;
     const int LoggedOverlaps = 5;
+    // Two numbers side by side closer than this (page units) would read as one.
+    const float SideGap = 20f;
 
     public bool failed;
 
@@ -75,7 +78,7 @@ public class AutoplayHits : MonoBehaviour
 
         BattleScreen screen = AutoplayBattle.Screen();
         Camera camera = ScreenHelper.GetScreenHelper().uiCamera;
-        int frames = 0, taps = 0, timeUps = 0, overlaps = 0, most = 0, lastTap = -TapEvery, shortest = int.MaxValue;
+        int frames = 0, taps = 0, timeUps = 0, overlaps = 0, touching = 0, most = 0, lastTap = -TapEvery, shortest = int.MaxValue;
         var seen = new HashSet<int>();
         BattleState was = screen.state;
         float start = Time.time;
@@ -112,6 +115,7 @@ public class AutoplayHits : MonoBehaviour
                 }
             }
             most = Mathf.Max(most, rects.Count);
+            float gap = SideGap * Screen.height / 960f;
             for (int a = 0; a < rects.Count; ++a)
                 for (int b = a + 1; b < rects.Count; ++b)
                     if (Overlap(rects[a], rects[b]))
@@ -119,10 +123,15 @@ public class AutoplayHits : MonoBehaviour
                         if (++overlaps <= LoggedOverlaps)
                             Autoplay.Log("hits overlap frame=" + frames + " " + texts[a] + "=" + Place(rects[a]) + " " + texts[b] + "=" + Place(rects[b]));
                     }
+                    else if (Overlap(Span(rects[a].xMin - gap, rects[a].yMin, rects[a].xMax + gap, rects[a].yMax), rects[b]))
+                    {
+                        if (++touching <= LoggedOverlaps)
+                            Autoplay.Log("hits side by side frame=" + frames + " " + texts[a] + "=" + Place(rects[a]) + " " + texts[b] + "=" + Place(rects[b]));
+                    }
             ++frames;
             yield return null;
         }
         Autoplay.Log("hits taps=" + taps + " shortest=" + (taps > 1 ? shortest : 0) + " frames=" + frames + " numbers=" + seen.Count
-            + " together=" + most + " timeups=" + timeUps + " overlaps=" + overlaps);
+            + " together=" + most + " timeups=" + timeUps + " overlaps=" + overlaps + " touching=" + touching);
     }
 }

@@ -78,6 +78,30 @@ public partial class BattleScreen
         ScriptLog.Log(BattleNames.GaugeClickLine + last);
         if (state == BattleState.Playing)
             StartCoroutine(FusionAttackSequence(int.Parse(last)));
+        else if (state == BattleState.EnemyTurn && !sayingEnemyTurn)
+            StartCoroutine(SayEnemyTurn());
+    }
+
+    bool sayingEnemyTurn;
+
+    // A tap on a glowing creature during the enemy's attack is answered on the hint's plate
+    // until the player's turn is back, when the hint says again what the tap does then.
+    IEnumerator SayEnemyTurn()
+    {
+        sayingEnemyTurn = true;
+        Transform text = fusionHint != null ? fusionHint.transform.Find(BattleNames.FusionHintTextChild) : null;
+        UILabelWidget label = text != null ? text.GetComponent<UILabelWidget>() : null;
+        if (label != null)
+        {
+            SoundManager.GetSoundManager().PlaySound(SoundIds.EffectId1);
+            label.text = BattleNames.EnemyTurnHintText;
+            fusionHint.SetActive(true);
+            while (state == BattleState.EnemyTurn)
+                yield return null;
+            label.text = BattleNames.FusionHintText;
+            ShowFusionHint(state == BattleState.Playing && AnyGaugeFull());
+        }
+        sayingEnemyTurn = false;
     }
 
     public IEnumerator FusionAttackSequence(int slot)

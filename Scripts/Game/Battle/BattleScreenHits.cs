@@ -117,7 +117,7 @@ public partial class BattleScreen
                 Transform holder = OuterHolder().transform;
                 Rect rest = HitNumberPlaces.Drawn(number.GetComponent<FigureCounter>(), holder);
                 place = HitNumberPlaces.WithKick(rest, FigureCounter.KickHeight, holder.lossyScale.y);
-                Vector2 shift = HitNumberPlaces.Shift(place, shownHitNumbers, rest.height * 0.5f);
+                Vector2 shift = HitNumberPlaces.Shift(place, shownHitNumbers, rest.height * 0.5f, HitNumberArea(holder));
                 place.x += shift.x;
                 place.y += shift.y;
                 LayoutUtil.MoveX(number, shift.x, true);
@@ -139,6 +139,18 @@ public partial class BattleScreen
         }
         Destroy(number);
         Destroy(label);
+    }
+
+    // Where the hit numbers may stand, in the holder's space: over the enemy, between the timer
+    // bar and the fusion hint's plate above the party, clear of the page's sides.
+    public static readonly Rect HitNumberPageArea = new Rect(-310f, -125f, 620f, 450f);
+
+    Rect HitNumberArea(Transform holder)
+    {
+        Rect r = HitNumberPageArea;
+        Vector3 a = holder.InverseTransformPoint(transform.TransformPoint(r.xMin, r.yMin, 0f));
+        Vector3 b = holder.InverseTransformPoint(transform.TransformPoint(r.xMax, r.yMax, 0f));
+        return new Rect(Mathf.Min(a.x, b.x), Mathf.Min(a.y, b.y), Mathf.Abs(b.x - a.x), Mathf.Abs(b.y - a.y));
     }
 
     static int HitSound(int element)

@@ -60,6 +60,7 @@ namespace KestoEngineTests
                 KestoEngine.Object.DestroyImmediate(two.gameObject);
 
                 const int frames = 15, every = 9;
+                var area = new Rect(-310f, -125f, 620f, 450f);
                 var shown = new List<Rect>();
                 var places = new List<Rect>();
                 var starts = new List<int>();
@@ -77,11 +78,13 @@ namespace KestoEngineTests
                     FigureCounter counter = HitNumber(holder, new Vector3(n % 2 == 0 ? 3f : -4f, n % 3 - 1f, -2f), values[n], scale);
                     Rect drawn = HitNumberPlaces.Drawn(counter, holder.transform);
                     Rect place = HitNumberPlaces.WithKick(drawn, FigureCounter.KickHeight, worldPerUnit);
-                    Vector2 shift = HitNumberPlaces.Shift(place, shown, drawn.height * 0.5f);
+                    Vector2 shift = HitNumberPlaces.Shift(place, shown, drawn.height * 0.5f, area);
                     drawn.x += shift.x;
                     drawn.y += shift.y;
                     place.x += shift.x;
                     place.y += shift.y;
+                    Check.True(place.xMin >= area.xMin && place.xMax <= area.xMax && place.yMin >= area.yMin && place.yMax <= area.yMax,
+                        "number " + values[n] + " inside the area over the enemy");
                     shown.Add(place);
                     starts.Add(frame);
                     places.Add(drawn);
@@ -100,6 +103,10 @@ namespace KestoEngineTests
                             rb.y += FigureCounter.KickHeight / worldPerUnit * MotionTween.PunchCurve(1f, ageB / (float)frames);
                             Check.True(ra.xMax <= rb.xMin || rb.xMax <= ra.xMin || ra.yMax <= rb.yMin || rb.yMax <= ra.yMin,
                                 "numbers " + values[a] + " and " + values[b] + " apart in frame " + f);
+                            // Side by side they keep a gap of half a figure's height, so as not to read as one.
+                            bool level = ra.yMin < rb.yMax && rb.yMin < ra.yMax;
+                            Check.True(!level || ra.xMax + 0.5f * 60f <= rb.xMin + 1e-3f || rb.xMax + 0.5f * 60f <= ra.xMin + 1e-3f,
+                                "numbers " + values[a] + " and " + values[b] + " a gap apart in frame " + f);
                         }
             }
         }

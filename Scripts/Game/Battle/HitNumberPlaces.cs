@@ -2,57 +2,70 @@ using System.Collections.Generic;
 using KestoEngine;
 
 // Where a hit's number goes among the numbers still shown: its drawn place when that is free,
-// otherwise the nearest free cell of a grid of the number's own size round it (ring by ring, the
-// nearest first), so that the burst's numbers stay together without covering each other. A place
+// otherwise the nearest free cell of a grid of the number's own size round it, inside the part
+// of the page over the enemy, so that the burst's numbers stay together without covering each
+// other or reading as one. A place
 // is the number's figures as drawn together with the whole of their kick: every figure is punched
 // up and back as it shows, so a place free at rest only is not free in every frame.
 public static class HitNumberPlaces
 {
     public const float Gap = 6f;
-    public const int MaxRings = 3;
+    public const int Across = 4, Up = 2;
 
-    static bool Overlaps(Rect a, Rect b)
+    // Whether a and b come closer than padX across and padY up and down.
+    static bool Near(Rect a, Rect b, float padX, float padY)
     {
-        return a.xMin < b.xMax && b.xMin < a.xMax && a.yMin < b.yMax && b.yMin < a.yMax;
+        return a.xMin < b.xMax + padX && b.xMin < a.xMax + padX && a.yMin < b.yMax + padY && b.yMin < a.yMax + padY;
     }
 
-    static bool Free(Rect place, List<Rect> shown)
+    static float Crowding(Rect place, List<Rect> shown, float padX)
     {
+        float covered = 0f;
         foreach (Rect other in shown)
-            if (Overlaps(place, other))
-                return false;
-        return true;
+            if (Near(place, other, padX, Gap))
+                covered += (Mathf.Min(place.xMax, other.xMax) - Mathf.Max(place.xMin, other.xMin) + padX)
+                    * (Mathf.Min(place.yMax, other.yMax) - Mathf.Max(place.yMin, other.yMin) + Gap);
+        return covered;
     }
 
-    // The shift that frees the drawn place (zero when it is free already, or when no cell within
-    // MaxRings rings is). Side by side, two numbers would read as one: across, cells stand apart
-    // by sideGap more.
-    public static Vector2 Shift(Rect drawn, List<Rect> shown, float sideGap)
+    static bool Inside(Rect place, Rect area)
     {
-        if (Free(drawn, shown))
-            return Vector2.zero;
+        return place.xMin >= area.xMin && place.xMax <= area.xMax && place.yMin >= area.yMin && place.yMax <= area.yMax;
+    }
+
+    // The shift that frees the drawn place: zero when it is free already, otherwise the nearest
+    // free cell of a grid of the place's own size (up to Across cells to each side and Up cells
+    // up and down, a cell up counting twice a cell across, so that the burst spreads along its
+    // row) that lies inside the area. Side by side, two numbers would read as one: a free place
+    // keeps sideGap across from every other (Gap up and down). With no free cell, the cell
+    // inside the area that comes least close to the others.
+    public static Vector2 Shift(Rect drawn, List<Rect> shown, float sideGap, Rect area)
+    {
         float across = drawn.width + sideGap, up = drawn.height + Gap;
-        for (int ring = 1; ring <= MaxRings; ++ring)
-        {
-            Vector2 best = Vector2.zero;
-            float bestDistance = float.MaxValue;
-            for (int j = -ring; j <= ring; ++j)
-                for (int i = -ring; i <= ring; ++i)
+        Vector2 best = Vector2.zero, least = Vector2.zero;
+        float bestDistance = float.MaxValue, leastCrowding = float.MaxValue, leastDistance = float.MaxValue;
+        for (int j = -Up; j <= Up; ++j)
+            for (int i = -Across; i <= Across; ++i)
+            {
+                var offset = new Vector2(i * across, j * up);
+                var place = new Rect(drawn.x + offset.x, drawn.y + offset.y, drawn.width, drawn.height);
+                if ((i != 0 || j != 0) && !Inside(place, area))
+                    continue;
+                float crowding = Crowding(place, shown, sideGap);
+                float distance = (float)(i * i) + 4f * j * j;
+                if (crowding <= 0f && distance < bestDistance)
                 {
-                    if (System.Math.Max(System.Math.Abs(i), System.Math.Abs(j)) != ring)
-                        continue;
-                    var offset = new Vector2(i * across, j * up);
-                    float distance = offset.x * offset.x + offset.y * offset.y;
-                    if (distance < bestDistance && Free(new Rect(drawn.x + offset.x, drawn.y + offset.y, drawn.width, drawn.height), shown))
-                    {
-                        best = offset;
-                        bestDistance = distance;
-                    }
+                    best = offset;
+                    bestDistance = distance;
                 }
-            if (bestDistance < float.MaxValue)
-                return best;
-        }
-        return Vector2.zero;
+                if (crowding < leastCrowding || (crowding == leastCrowding && distance < leastDistance))
+                {
+                    least = offset;
+                    leastCrowding = crowding;
+                    leastDistance = distance;
+                }
+            }
+        return bestDistance < float.MaxValue ? best : least;
     }
 
     // The rectangle the shown figures of a counter cover at rest, in the holder's space.

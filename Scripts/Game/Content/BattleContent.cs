@@ -160,7 +160,7 @@ public static class BattleContent
         screen.fusionHint = Child(page, BattleNames.FusionHintName, 0f, -150f);
         // The plate and the words each on a layer of their own, the words in front.
         PageBuilder.Layer(parts.Sprite(screen.fusionHint, "Plate", "white", 0f, 0f, 520f, 40f, 4), -1f).GetComponent<UISpriteWidget>().color = new Color(0f, 0f, 0f, 0.6f);
-        PageBuilder.Layer(parts.Label(screen.fusionHint, "Text", 0f, 0f), -3f).GetComponent<UILabelWidget>().text = BattleNames.FusionHintText;
+        PageBuilder.Layer(parts.Label(screen.fusionHint, BattleNames.FusionHintTextChild, 0f, 0f), -3f).GetComponent<UILabelWidget>().text = BattleNames.FusionHintText;
         screen.fusionHint.SetActive(false);
         screen.partyDebugLabel = parts.Label(page, "PartyDebug", -250f, -200f);
         screen.enemyDebugLabel = parts.Label(page, "EnemyDebug", -250f, 300f);
