@@ -145,10 +145,41 @@ public class AutoplayFusion : MonoBehaviour
         Autoplay.Log("turn back hint=" + hint.text + " shown=" + screen.fusionHint.activeInHierarchy);
     }
 
+    // The flip-book's light in every frame of its loop, by the frame it shows: its lowest and
+    // highest brightness (0-255) and the frames whose brightness jumped by more than a tenth.
+    IEnumerator SampleTheFlipBook(FusionListPanel panel)
+    {
+        FusionEffect effect = panel.effectObject.GetComponent<FusionEffect>();
+        UIWidget widget = panel.effectObject.GetComponent<UIWidget>();
+        int frames = 0, jumps = 0;
+        float low = 255f, high = 0f, last = -1f;
+        while (!panel.isOpen)
+            yield return null;
+        while (panel.isOpen)
+        {
+            Texture shown = panel.effectObject.activeInHierarchy && !effect.finished && widget.material != null ? widget.material.mainTexture : null;
+            int frame;
+            if (shown != null && shown.name.StartsWith("frame", System.StringComparison.Ordinal)
+                && int.TryParse(shown.name.Substring(5), NumberStyles.Integer, CultureInfo.InvariantCulture, out frame))
+            {
+                float b = FusionEffect.FrameBrightness(frame);
+                low = Mathf.Min(low, b);
+                high = Mathf.Max(high, b);
+                if (last >= 0f && Mathf.Abs(b - last) > 25.5f)
+                    ++jumps;
+                last = b;
+                ++frames;
+            }
+            yield return null;
+        }
+        Autoplay.Log("reveal flipbook frames=" + frames + " low=" + Number(low) + " high=" + Number(high) + " jumps=" + jumps);
+    }
+
     IEnumerator Reveal()
     {
         BattleScreen screen = Screen();
         FusionListPanel panel = screen.fusionPanel.GetComponent<FusionListPanel>();
+        StartCoroutine(SampleTheFlipBook(panel));
         AutoplayQuest.Click(screen.memberIcons[0]);
         yield return StartCoroutine(WaitFor("the fusion list", () => panel.isOpen && panel.listRoot.activeInHierarchy && panel.listContent != null));
         if (failed)

@@ -83,15 +83,15 @@ public static class BattleHelpersContent
         AddFusionPanel(content, icon, first);
     }
 
-    // The fusion effect's ten frames (from deep blue to white) and its final texture (white),
-    // generated.
+    // The fusion effect's ten frames (a swell between two close blues and back) and its final
+    // texture (white), generated.
     static Texture2D AddEffectTextures(ContentBuilder content)
     {
         Texture2D first = null;
         for (int i = 0; i <= 10; ++i)
         {
             string name = i < 10 ? FusionEffect.FramePrefix + "frame" + i.ToString("00") : FusionEffect.FinalTexturePath;
-            Color colour = i < 10 ? Color.Lerp(new Color(0.1f, 0.2f, 0.8f, 1f), Color.white, i / 10f) : Color.white;
+            Color colour = i < 10 ? FusionEffect.FrameColour(i) : Color.white;
             Texture2D texture = new Texture2D(8, 8);
             texture.name = name.Substring(name.LastIndexOf('/') + 1);
             Color[] pixels = new Color[64];
