@@ -131,7 +131,7 @@ namespace
                  "autoplay: point 1_0 170 330", "autoplay: point 2_0 230 330", "autoplay: point 3_0 290 330",
                  "autoplay: point 0_0 110 330", "autoplay: hold Hold", "autoplay: captured scan-grid.png",
                  "autoplay: tap 0_0", "autoplay: code BCDA", "autoplay: captured viewer-fade.png", "autoplay: model mk0002(Clone) picture=False",
-                 "autoplay: partners=mk0001,mk0002", "autoplay: captured viewer-model.png", "autoplay: drag Model ModelEnd",
+                 "autoplay: partners=mk0001,mk0002", "autoplay: captured viewer-model.png", "autoplay: bob frames=36 moved=True seams=0 widest=0", "autoplay: drag Model ModelEnd",
                  "autoplay: turned ", "autoplay: tap Back", "autoplay: back after the reveal state=Rotating partners=mk0001,mk0002",
                  "autoplay: done scan" })
         {

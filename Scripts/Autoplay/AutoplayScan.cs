@@ -198,6 +198,30 @@ public class AutoplayScan : MonoBehaviour
         yield return StartCoroutine(TapBack("after the code"));
     }
 
+    // A second and more of the revealed model's idle bob: in each frame, whether its head has
+    // risen off its body's top (a seam across the model) and by how much, in model units.
+    public const int BobFrames = 36;
+
+    public static IEnumerator WatchTheBob(GameObject model, int frames)
+    {
+        GeneratedClips clips = model.GetComponent<GeneratedClips>();
+        Transform head = model.transform.Find(GeneratedClips.HeadName), body = model.transform.Find(GeneratedClips.BodyName);
+        int seams = 0;
+        float lowest = float.MaxValue, highest = float.MinValue, widest = 0f;
+        for (int i = 0; i < frames; ++i)
+        {
+            float gap = head.localPosition.y - clips.HeadOnBody(body.localScale.y / GeneratedClips.BodyScale.y);
+            widest = Mathf.Max(widest, gap);
+            if (gap > 1e-3f)
+                ++seams;
+            lowest = Mathf.Min(lowest, head.localPosition.y);
+            highest = Mathf.Max(highest, head.localPosition.y);
+            yield return null;
+        }
+        Autoplay.Log("bob frames=" + frames + " moved=" + (highest - lowest > 1e-3f) + " seams=" + seams
+            + " widest=" + widest.ToString("0.###", CultureInfo.InvariantCulture));
+    }
+
     public IEnumerator Run()
     {
         yield return StartCoroutine(OpenTheScan(OptionsShot));
@@ -221,6 +245,7 @@ public class AutoplayScan : MonoBehaviour
         Autoplay.Log("model " + viewer.model.name + " picture=" + viewer.IsPictureModel);
         Autoplay.Log("partners=" + Saved(SaveData.PartnersKey));
         yield return StartCoroutine(Rest("viewer-model.png"));
+        yield return StartCoroutine(WatchTheBob(viewer.model, BobFrames));
 
         // A drag to the right turns the model to the left.
         Vector2 centre = new Vector2(Screen.width / 2f, Screen.height / 4f);
