@@ -189,7 +189,7 @@ public class MemberSelectScreen : MonoBehaviour
 
     // A member slot takes partners of its kind only; any list lists only the copies the party
     // does not hold already.
-    public const string NoPartnerText = "No partner of this kind yet: scan its code in the viewer to make one";
+    public const string NoPartnerText = "No partner of this kind yet: scan one in the viewer";
     public const string NoneFreeText = "Every creature of this list is in the party already";
     public const string NoneOfKindText = "No creature of this kind: press Sort for another list";
 
