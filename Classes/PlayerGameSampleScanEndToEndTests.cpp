@@ -153,11 +153,8 @@ namespace
         // lightens the page's dark blue (26,38,89). Round them the scan page's pictures: the
         // viewfinder's light rim, the banner's ribbon and its dark caption, the next step's number
         // (white), the guide's orange taps and the desk's line in white.
-        // Two seconds into the fade the model shows its own colours, paled and see-through (its
-        // green body and dark outline, not a white silhouette); revealed, the head's and the body's
-        // green front faces, a white eye, and the stage's backdrop (0.35, 0.25, 0.45) greyed by
-        // half; the result's line above the viewfinder, clear of the model; the zoom bar filled
-        // from its left end to its middle.
+        // The fade's and the revealed model's pixel facts are their references' own
+        // (Testing/golden/game-viewer-fade.facts, game-viewer-model.facts).
         // The sub-menu over the home list: its plate (the list panel's blue) hides the entries
         // behind it whole, the captions of its three entries printed, the list above and below it
         // dimmed (the first entry's grey face darkened), the frame's confirm button not.
@@ -169,10 +166,8 @@ namespace
                 "170,630=129,99,90 230,630=129,99,90 290,630=129,99,90 200,630=75,86,129 110,630=75,86,129 480,150=72,81,122 "
                 "7,480=217,230,255 200,50=230,191,51 ink=260,36,120,28=64,38,13 ink=530,100,60,80=255,255,255 "
                 "ink=140,110,300,50=255,140,38 ink=100,178,440,26=255,255,255")
-            || !SameAsGameGolden(TestBuildFolder(), Documents(), "viewer-fade.png", "320,548=89,182,108 250,520=68,65,73 100,300=122,102,143")
-            || !SameAsGameGolden(TestBuildFolder(), Documents(), "viewer-model.png",
-                "320,548=52,207,85 320,730=52,207,85 282,600=232,232,232 100,300=86,77,97 ink=250,88,140,26=255,255,255 "
-                "200,840=230,64,64 420,840=26,20,41"))
+            || !SameAsGameGolden(TestBuildFolder(), Documents(), "viewer-fade.png", "")
+            || !SameAsGameGolden(TestBuildFolder(), Documents(), "viewer-model.png", ""))
             return Fail("a capture differs from its reference in Testing/golden");
         fprintf(stderr, "e2e: the scanner took the code from the second finger\n");
         return 0;

@@ -145,7 +145,13 @@ public class CreatureViewerScreen : MonoBehaviour
     public void Build()
     {
         if (openedWithSource)
+        {
             RegisterScannedCreature();
+            // The scan is over: its area's veil would lie over the stage and cost a blend of
+            // most of the screen each frame.
+            if (sourcePanel != null && sourcePanel.scanArea != null)
+                sourcePanel.scanArea.SetActive(false);
+        }
 
         stagePrefab = (GameObject)Instantiate(stagePrefab);
         Transform stage = stagePrefab.transform;

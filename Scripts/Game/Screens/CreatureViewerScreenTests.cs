@@ -212,6 +212,7 @@ namespace KestoEngineTests
                 Check.True(viewer.screen.introPrefab != null && viewer.screen.introPrefab.name.Contains("Clone"), "the intro made");
                 RoadWorld.Wait(1.0);
                 Check.Equal(CreatureViewerState.WaitingForSource, viewer.screen.state);
+                viewer.panel.scanArea.SetActive(true);
                 viewer.panel.SetCode("ABCD");
                 viewer.panel.MarkReady();
                 UIKitFrames.Steps(1, RoadWorld.Frame);
@@ -220,6 +221,7 @@ namespace KestoEngineTests
                 Check.True(viewer.screen.model == null, "built after 1.5 s");
                 RoadWorld.Wait(0.2);
                 Check.Equal("mk0002", viewer.screen.creatureName, "the code's creature");
+                Check.False(viewer.panel.scanArea.activeSelf, "the scan area's veil gone from the stage");
                 Check.False(viewer.screen.waitIndicator.transform.parent.gameObject.activeSelf);
                 Check.True(world.manager.partnerNames.Contains("mk0002"), "a partner");
                 Check.Equal(1, world.manager.ownedCreatures.Counts["mk0002"]);
