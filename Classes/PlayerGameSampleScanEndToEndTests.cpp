@@ -126,25 +126,20 @@ namespace
     int CheckTheScan()
     {
         const std::string log = ReadTextFile(SamplePlayerLogPath(kRunName));
-        size_t at = 0;
-        for (const char* line : { "autoplay: page HomePage", "autoplay: captured viewer-options.png", "autoplay: page ViewerPage scan keep=False",
-                 "autoplay: point 1_0 170 330", "autoplay: point 2_0 230 330", "autoplay: point 3_0 290 330",
-                 "autoplay: point 0_0 110 330", "autoplay: hold Hold", "autoplay: captured scan-grid.png",
-                 "autoplay: tap 0_0", "autoplay: code BCDA", "autoplay: captured viewer-fade.png", "autoplay: model mk0002(Clone) picture=False",
-                 "autoplay: partners=mk0001,mk0002", "autoplay: captured viewer-model.png", "autoplay: bob frames=36 moved=True seams=0 widest=0", "autoplay: drag Model ModelEnd",
-                 "autoplay: turned ", "autoplay: tap Back", "autoplay: back after the reveal state=Rotating partners=mk0001,mk0002",
-                 "autoplay: done scan" })
-        {
-            at = log.find(line, at);
-            if (at == std::string::npos)
-                return Fail(std::string("the log lacks \"") + line + "\" in its order");
-            at += strlen(line);
-        }
+        const std::string problem = SamplePlayerLogProblem(log,
+            { "autoplay: page HomePage", "autoplay: captured viewer-options.png", "autoplay: page ViewerPage scan keep=False",
+                "autoplay: point 1_0 170 330", "autoplay: point 2_0 230 330", "autoplay: point 3_0 290 330",
+                "autoplay: point 0_0 110 330", "autoplay: hold Hold", "autoplay: captured scan-grid.png",
+                "autoplay: tap 0_0", "autoplay: code BCDA", "autoplay: captured viewer-fade.png", "autoplay: model mk0002(Clone) picture=False",
+                "autoplay: partners=mk0001,mk0002", "autoplay: captured viewer-model.png",
+                "autoplay: bob frames=36 moved=True seams=0 widest=0", "autoplay: drag Model ModelEnd",
+                "autoplay: turned ", "autoplay: tap Back", "autoplay: back after the reveal state=Rotating partners=mk0001,mk0002",
+                "autoplay: done scan" },
+            { "autoplay: failed", "Unable to find", "corrupted", "Exception", "needs a shader" });
+        if (!problem.empty())
+            return Fail(problem);
         if (LogHasLine(log, "autoplay: turned 0"))
             return Fail("the drag did not turn the model");
-        for (const char* bad : { "autoplay: failed", "Unable to find", "corrupted", "Exception", "needs a shader" })
-            if (log.find(bad) != std::string::npos)
-                return Fail(std::string("the log has \"") + bad + "\"");
         // The grid's cells are 60 pixels from (80, 300) from the bottom left on the 640 x 960 screen
         // at 320 dpi. The first three cells of BCDA (columns 1 to 3 of the bottom row) hold a marker:
         // the markers' orange at 0.3 over the page's background (its lower half a little lighter
@@ -178,21 +173,14 @@ namespace
     // creature unbuilt and unregistered.
     int CheckTheBack()
     {
-        const std::string log = ReadTextFile(SamplePlayerLogPath(kRunName));
-        size_t at = 0;
-        for (const char* line : { "autoplay: page ViewerPage scan keep=False", "autoplay: tap Back",
-                 "autoplay: back before the code state=WaitingForSource partners=mk0001", "autoplay: page ViewerPage scan keep=False",
-                 "autoplay: code BCDA", "autoplay: tap Back", "autoplay: back after the code state=Building partners=mk0001",
-                 "autoplay: done scan-back" })
-        {
-            at = log.find(line, at);
-            if (at == std::string::npos)
-                return Fail(std::string("the log lacks \"") + line + "\" in its order");
-            at += strlen(line);
-        }
-        for (const char* bad : { "autoplay: failed", "Unable to find", "corrupted", "Exception" })
-            if (log.find(bad) != std::string::npos)
-                return Fail(std::string("the log has \"") + bad + "\"");
+        const std::string problem = SamplePlayerLogProblem(ReadTextFile(SamplePlayerLogPath(kRunName)),
+            { "autoplay: page ViewerPage scan keep=False", "autoplay: tap Back",
+                "autoplay: back before the code state=WaitingForSource partners=mk0001", "autoplay: page ViewerPage scan keep=False",
+                "autoplay: code BCDA", "autoplay: tap Back", "autoplay: back after the code state=Building partners=mk0001",
+                "autoplay: done scan-back" },
+            { "autoplay: failed", "Unable to find", "corrupted", "Exception" });
+        if (!problem.empty())
+            return Fail(problem);
         fprintf(stderr, "e2e: Back left the scan page before and after its code\n");
         return 0;
     }

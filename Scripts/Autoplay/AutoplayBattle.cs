@@ -56,6 +56,29 @@ public class AutoplayBattle : MonoBehaviour
         return found;
     }
 
+    // From the home page through the quest's area list (the area on the given row) and its stage
+    // to a battle in its first turn; failed is set when a page or the battle does not come.
+    public IEnumerator EnterFromHome(int areaRow)
+    {
+        AutoplayQuest quest = GetComponent<AutoplayQuest>();
+        HomeMenuScreen home = null;
+        yield return StartCoroutine(quest.OpenedPage(HomeScene.PageName, null, () =>
+            (home = Autoplay.Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0 && !home.busy));
+        if (quest.failed)
+        {
+            failed = true;
+            yield break;
+        }
+        AutoplayQuest.Click(home.menuEntry1);
+        yield return StartCoroutine(quest.AreaToBriefing(areaRow));
+        if (quest.failed)
+        {
+            failed = true;
+            yield break;
+        }
+        yield return StartCoroutine(Enter());
+    }
+
     // From the briefing to a battle in its first turn.
     public IEnumerator Enter()
     {

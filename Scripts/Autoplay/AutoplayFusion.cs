@@ -59,19 +59,9 @@ public class AutoplayFusion : MonoBehaviour
 
     public IEnumerator Run()
     {
-        AutoplayQuest quest = GetComponent<AutoplayQuest>();
-        HomeMenuScreen home = null;
-        yield return StartCoroutine(quest.OpenedPage(HomeScene.PageName, null, () =>
-            (home = Autoplay.Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0 && !home.busy));
-        if (quest.failed)
-            yield break;
-        AutoplayQuest.Click(home.menuEntry1);
         // Area 2's one stage.
-        yield return StartCoroutine(quest.AreaToBriefing(1));
-        if (quest.failed)
-            yield break;
         AutoplayBattle battle = GetComponent<AutoplayBattle>();
-        yield return StartCoroutine(battle.Enter());
+        yield return StartCoroutine(battle.EnterFromHome(1));
         if (battle.failed)
             yield break;
         Autoplay.Log("battle stage=" + Screen().stage.number);
