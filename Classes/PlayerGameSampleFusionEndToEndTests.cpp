@@ -1,9 +1,11 @@
 // The game sample's fusion attack in the real player on the stepped clock, on a save whose party
 // can fuse: area 2's stage, its charge markers tapped until the first member's gauge is full, the
-// member's button, the fusion list's ready row, and the reveal played to its end, its two swipes
+// member tapped during the enemy's turn (the hint's plate answers) and again on the player's turn,
+// the fusion list's ready row, and the reveal played to its end, its two swipes
 // made by a finger on the touch screen ("autoplay: drag NAME TO"). At the end: the driver's lines
 // in order (the four cards, both swipes, the result, the special attack's damage of the fusion's
-// number, the gauge emptied and the battle playing on); the panel's list and the reveal's frames
+// number, the enemy's bar shorter by a sixth, the gauge emptied and the battle playing on); the
+// panel's list and the reveal's frames
 // in front of the battle page, against their references.
 #include <gtest/gtest.h>
 #include <cstdio>
@@ -94,11 +96,13 @@ namespace
         const std::string log = ReadTextFile(SamplePlayerLogPath(kRunName));
         size_t at = 0;
         for (const char* line : { "autoplay: page BattlePage", "autoplay: battle stage=2", "autoplay: gauge 0", "autoplay: gauge 50",
-                 "autoplay: gauge full 100", "autoplay: fusion list state=Special rows=1 solo=False ready=True",
+                 "autoplay: gauge full 100", "autoplay: enemy turn tap state=EnemyTurn shown=True",
+                 "autoplay: turn back hint=Gauge full: tap the glowing creature to fuse shown=True",
+                 "autoplay: fusion list state=Special rows=1 solo=False ready=True",
                  "autoplay: cards mk0001_pic,mk0002_pic,mk0030_pic,mk0032_pic", "autoplay: drag SwipeLeftFrom SwipeLeftTo",
                  "autoplay: swiped left", "autoplay: drag SwipeRightFrom SwipeRightTo", "autoplay: swiped right, both gauges full",
-                 "autoplay: result card mk0032_pic", "autoplay: revealed closed=False carried=5",
-                 "autoplay: special damage=5 gauge=0 state=Playing", "autoplay: done fusion" })
+                 "autoplay: result card mk0032_pic", "autoplay: revealed closed=False carried=500",
+                 "autoplay: special damage=500 gauge=0 state=Playing", "autoplay: done fusion" })
         {
             at = log.find(line, at);
             if (at == std::string::npos)
@@ -108,30 +112,47 @@ namespace
         for (const char* bad : { "autoplay: failed", "Unable to find", "corrupted", "Exception", "no picture of" })
             if (log.find(bad) != std::string::npos)
                 return Fail(std::string("the log has \"") + bad + "\"");
-        // Each frame covers the battle page where its head-up display is (the enemy's red bar at
-        // 60,50): the list over the panel's black cover, its row's name and its close caption
-        // printed; the first card (mk0001's red body on the card's gold rim) over the flip-book's
-        // frame; the left gauge filled (0.3, 0.9, 1, striped: a picture) and the right one empty
-        // (its frame's dark track) under the flash's white core, each under its swipe's arrow
-        // (cyan), the hint's line printed above the flash, the flip-book dimmed; the result card
-        // enlarged (mk0032's green body, its dark edge 1.5 times out, its rim in front of the
-        // overlay) over the overlay that greys the flip-book's last white.
+        // The reveal's full-layout flip-book glows without flashing: over its whole loop its light
+        // stays within 40 of 255 and never jumps by a tenth from one frame to the next (it swung
+        // from 60 to 236 and back two or three times a second).
+        int looped = 0, low = 0, high = 0, jumps = 0;
+        const size_t book = log.find("autoplay: reveal flipbook frames=");
+        if (book == std::string::npos
+            || sscanf(log.c_str() + book, "autoplay: reveal flipbook frames=%d low=%d high=%d jumps=%d", &looped, &low, &high, &jumps) != 4)
+            return Fail("the log lacks the flip-book's light");
+        if (looped < 30 || high - low > 40 || jumps != 0)
+            return Fail("the flip-book's light went from " + std::to_string(low) + " to " + std::to_string(high) + " over "
+                + std::to_string(looped) + " frames, " + std::to_string(jumps) + " jumps");
+        // The special attack's share of the enemy's bar, as a player sees it: the fusion's 500 of
+        // the enemy's 3000 takes a sixth of the bar's length, well over the tenth a hit must show.
+        int full = 0, before = 0, after = 0;
+        const size_t bar = log.find("autoplay: enemy bar full=");
+        if (bar == std::string::npos
+            || sscanf(log.c_str() + bar, "autoplay: enemy bar full=%d before=%d after=%d", &full, &before, &after) != 3)
+            return Fail("the log lacks the enemy's bar before and after the special attack");
+        if (full < 200 || before - after < full / 10)
+            return Fail("the special attack moved the enemy's bar of " + std::to_string(full) + " pixels from " + std::to_string(before)
+                + " to " + std::to_string(after) + " only");
+        // The captures' pixel facts are their references' own (Testing/golden/game-NAME.facts).
         const std::string build = TestBuildFolder(), documents = Documents();
         // Once the gauge is full, before the member is tapped: the hint's words printed white on
         // their dark plate over the party (the enemy's gold dimmed round them).
         if (log.find("autoplay: hint shown=True") == std::string::npos
             || log.find("autoplay: label hint=91,618,458,24 text=Gauge full: tap the glowing creature to fuse") == std::string::npos)
             return Fail("the full gauge showed no fusion hint");
-        if (!SameAsGameGolden(build, documents, "battle-fusion-hint.png", "ink=100,620,440,20=255,255,255 70,630=98,95,24"))
+        if (!SameAsGameGolden(build, documents, "battle-fusion-hint.png", ""))
             return Fail("battle-fusion-hint.png differs from its reference in Testing/golden");
-        if (!SameAsGameGolden(build, documents, "battle-fusion-list.png",
-                "60,50=0,0,0 100,300=26,36,77 ink=280,144,64,26=255,255,255 ink=280,806,80,28=255,255,255")
-            || !SameAsGameGolden(build, documents, "battle-fusion-cards.png", "60,50=117,133,224 320,500=220,55,85 150,480=242,191,64")
-            || !SameAsGameGolden(build, documents, "battle-fusion-swipe.png",
-                "60,50=52,62,121 320,480=255,255,255 150,825=77,230,255 colours=50,810,240,30=4 450,825=26,20,41 "
-                "160,764=77,230,255 480,764=77,230,255 ink=100,193,440,26=255,255,255")
-            || !SameAsGameGolden(build, documents, "battle-fusion-result.png",
-                "60,50=109,109,125 320,480=62,248,63 150,330=20,15,31 65,480=242,191,64"))
+        // The glowing member tapped while the enemy attacks: the plate says why nothing happens.
+        const size_t wait = log.find("autoplay: label wait=");
+        int wx = 0, wy = 0, ww = 0, wh = 0;
+        if (wait == std::string::npos || log.find("text=The enemy attacks: fuse on your turn", wait) == std::string::npos
+            || sscanf(log.c_str() + wait, "autoplay: label wait=%d,%d,%d,%d", &wx, &wy, &ww, &wh) != 4)
+            return Fail("a tap during the enemy's turn said nothing");
+        if (!SameAsGameGolden(build, documents, "battle-fusion-wait.png",
+                "ink=" + std::to_string(wx) + "," + std::to_string(wy) + "," + std::to_string(ww) + "," + std::to_string(wh) + "=255,255,255"))
+            return Fail("battle-fusion-wait.png differs from its reference in Testing/golden");
+        if (!SameAsGameGolden(build, documents, "battle-fusion-list.png", "") || !SameAsGameGolden(build, documents, "battle-fusion-cards.png", "")
+            || !SameAsGameGolden(build, documents, "battle-fusion-swipe.png", "") || !SameAsGameGolden(build, documents, "battle-fusion-result.png", ""))
             return Fail("a capture of the fusion panel differs from its reference in Testing/golden");
         fprintf(stderr, "e2e: the fusion was revealed by two swipes and struck the enemy\n");
         return 0;

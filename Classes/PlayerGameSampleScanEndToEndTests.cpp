@@ -2,8 +2,9 @@
 // home, the viewer's new scan, and the fingers the driver asks for on the touch screen. A first
 // finger is held ("autoplay: hold NAME" until "autoplay: release NAME") while a second one taps
 // the cells of the scanned creature's code one after another ("autoplay: tap CELL"); then one
-// finger drags the revealed model ("autoplay: drag NAME TO"). At the end: the driver's lines and
-// the two captures against their references.
+// finger drags the revealed model ("autoplay: drag NAME TO") and one taps Back. At the end: the
+// driver's lines and the captures against their references. The scenario "scan-back" taps Back
+// on the scan page before a code and once one is read.
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
@@ -125,24 +126,20 @@ namespace
     int CheckTheScan()
     {
         const std::string log = ReadTextFile(SamplePlayerLogPath(kRunName));
-        size_t at = 0;
-        for (const char* line : { "autoplay: page HomePage", "autoplay: captured viewer-options.png", "autoplay: page ViewerPage scan keep=False",
-                 "autoplay: point 1_0 170 330", "autoplay: point 2_0 230 330", "autoplay: point 3_0 290 330",
-                 "autoplay: point 0_0 110 330", "autoplay: hold Hold", "autoplay: captured scan-grid.png",
-                 "autoplay: tap 0_0", "autoplay: code BCDA", "autoplay: captured viewer-fade.png", "autoplay: model mk0002(Clone) picture=False",
-                 "autoplay: partners=mk0001,mk0002", "autoplay: captured viewer-model.png", "autoplay: drag Model ModelEnd",
-                 "autoplay: turned ", "autoplay: done scan" })
-        {
-            at = log.find(line, at);
-            if (at == std::string::npos)
-                return Fail(std::string("the log lacks \"") + line + "\" in its order");
-            at += strlen(line);
-        }
+        const std::string problem = SamplePlayerLogProblem(log,
+            { "autoplay: page HomePage", "autoplay: captured viewer-options.png", "autoplay: page ViewerPage scan keep=False",
+                "autoplay: point 1_0 170 330", "autoplay: point 2_0 230 330", "autoplay: point 3_0 290 330",
+                "autoplay: point 0_0 110 330", "autoplay: hold Hold", "autoplay: captured scan-grid.png",
+                "autoplay: tap 0_0", "autoplay: code BCDA", "autoplay: captured viewer-fade.png", "autoplay: model mk0002(Clone) picture=False",
+                "autoplay: partners=mk0001,mk0002", "autoplay: captured viewer-model.png",
+                "autoplay: bob frames=36 moved=True seams=0 widest=0", "autoplay: drag Model ModelEnd",
+                "autoplay: turned ", "autoplay: tap Back", "autoplay: back after the reveal state=Rotating partners=mk0001,mk0002",
+                "autoplay: done scan" },
+            { "autoplay: failed", "Unable to find", "corrupted", "Exception", "needs a shader" });
+        if (!problem.empty())
+            return Fail(problem);
         if (LogHasLine(log, "autoplay: turned 0"))
             return Fail("the drag did not turn the model");
-        for (const char* bad : { "autoplay: failed", "Unable to find", "corrupted", "Exception", "needs a shader" })
-            if (log.find(bad) != std::string::npos)
-                return Fail(std::string("the log has \"") + bad + "\"");
         // The grid's cells are 60 pixels from (80, 300) from the bottom left on the 640 x 960 screen
         // at 320 dpi. The first three cells of BCDA (columns 1 to 3 of the bottom row) hold a marker:
         // the markers' orange at 0.3 over the page's background (its lower half a little lighter
@@ -151,11 +148,8 @@ namespace
         // lightens the page's dark blue (26,38,89). Round them the scan page's pictures: the
         // viewfinder's light rim, the banner's ribbon and its dark caption, the next step's number
         // (white), the guide's orange taps and the desk's line in white.
-        // Two seconds into the fade the model shows its own colours, paled and see-through (its
-        // green body and dark outline, not a white silhouette); revealed, the head's and the body's
-        // green front faces, a white eye, and the stage's backdrop (0.35, 0.25, 0.45) greyed by
-        // half; the result's line above the viewfinder, clear of the model; the zoom bar filled
-        // from its left end to its middle.
+        // The fade's and the revealed model's pixel facts are their references' own
+        // (Testing/golden/game-viewer-fade.facts, game-viewer-model.facts).
         // The sub-menu over the home list: its plate (the list panel's blue) hides the entries
         // behind it whole, the captions of its three entries printed, the list above and below it
         // dimmed (the first entry's grey face darkened), the frame's confirm button not.
@@ -167,24 +161,49 @@ namespace
                 "170,630=129,99,90 230,630=129,99,90 290,630=129,99,90 200,630=75,86,129 110,630=75,86,129 480,150=72,81,122 "
                 "7,480=217,230,255 200,50=230,191,51 ink=260,36,120,28=64,38,13 ink=530,100,60,80=255,255,255 "
                 "ink=140,110,300,50=255,140,38 ink=100,178,440,26=255,255,255")
-            || !SameAsGameGolden(TestBuildFolder(), Documents(), "viewer-fade.png", "320,548=89,182,108 250,520=68,65,73 100,300=122,102,143")
-            || !SameAsGameGolden(TestBuildFolder(), Documents(), "viewer-model.png",
-                "320,548=52,207,85 320,730=52,207,85 282,600=232,232,232 100,300=86,77,97 ink=250,88,140,26=255,255,255 "
-                "200,840=230,64,64 420,840=26,20,41"))
+            || !SameAsGameGolden(TestBuildFolder(), Documents(), "viewer-fade.png", "")
+            || !SameAsGameGolden(TestBuildFolder(), Documents(), "viewer-model.png", ""))
             return Fail("a capture differs from its reference in Testing/golden");
         fprintf(stderr, "e2e: the scanner took the code from the second finger\n");
         return 0;
+    }
+
+    // A real tap on Back while the scan waits for its code, and another once the code is read
+    // while its creature is still to be built: each leads home, and the second leaves the code's
+    // creature unbuilt and unregistered.
+    int CheckTheBack()
+    {
+        const std::string problem = SamplePlayerLogProblem(ReadTextFile(SamplePlayerLogPath(kRunName)),
+            { "autoplay: page ViewerPage scan keep=False", "autoplay: tap Back",
+                "autoplay: back before the code state=WaitingForSource partners=mk0001", "autoplay: page ViewerPage scan keep=False",
+                "autoplay: code BCDA", "autoplay: tap Back", "autoplay: back after the code state=Building partners=mk0001",
+                "autoplay: done scan-back" },
+            { "autoplay: failed", "Unable to find", "corrupted", "Exception" });
+        if (!problem.empty())
+            return Fail(problem);
+        fprintf(stderr, "e2e: Back left the scan page before and after its code\n");
+        return 0;
+    }
+
+    void RunTheScenario(const char* scenario, int (*check)(), const char* passed)
+    {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        // The scenario and a fresh home are set in the child only.
+        EXPECT_EXIT((system(("rm -rf '" + HomeFolder() + "'").c_str()), setenv("KESTO_AUTOPLAY", scenario, 1),
+                        setenv("HOME", HomeFolder().c_str(), 1), setenv("XDG_DATA_HOME", (HomeFolder() + "/data").c_str(), 1),
+                        setenv("XDG_CONFIG_HOME", (HomeFolder() + "/config").c_str(), 1), setenv("XDG_CACHE_HOME", (HomeFolder() + "/cache").c_str(), 1),
+                        RunSamplePlayerWithFrameHookAndExit(SamplePlayerLogPath(kRunName), 2400, &PlayTheUser,
+                            WithSampleSteppedClock({ "-datafolder", TestBuildFolder() + "/GameSampleAutoplay/Data" }), check)),
+            ::testing::ExitedWithCode(0), passed);
     }
 }
 
 TEST(PlayerGameSampleScanEndToEnd, ASecondFingerTapsTheCodeAndTheRevealedModelTurnsByDragging)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // The scenario and a fresh home are set in the child only.
-    EXPECT_EXIT((system(("rm -rf '" + HomeFolder() + "'").c_str()), setenv("KESTO_AUTOPLAY", "scan", 1),
-                    setenv("HOME", HomeFolder().c_str(), 1), setenv("XDG_DATA_HOME", (HomeFolder() + "/data").c_str(), 1),
-                    setenv("XDG_CONFIG_HOME", (HomeFolder() + "/config").c_str(), 1), setenv("XDG_CACHE_HOME", (HomeFolder() + "/cache").c_str(), 1),
-                    RunSamplePlayerWithFrameHookAndExit(SamplePlayerLogPath(kRunName), 2400, &PlayTheUser,
-                        WithSampleSteppedClock({ "-datafolder", TestBuildFolder() + "/GameSampleAutoplay/Data" }), &CheckTheScan)),
-        ::testing::ExitedWithCode(0), "e2e: the scanner took the code from the second finger");
+    RunTheScenario("scan", &CheckTheScan, "e2e: the scanner took the code from the second finger");
+}
+
+TEST(PlayerGameSampleScanEndToEnd, BackLeavesTheScanPageBeforeAndAfterItsCode)
+{
+    RunTheScenario("scan-back", &CheckTheBack, "e2e: Back left the scan page before and after its code");
 }

@@ -199,15 +199,16 @@ namespace
 }
 
 // A tap on the settings page's music entry chooses it and leaves the music as it was (1, the
-// seed's); the dial then sets level 4 and a tap on the confirm button saves 0.8. The page then
-// shows each entry's level: the music's fourth bar lit, the effects' and the voices' fifth.
+// seed's); the dial then sets level 4 and a tap on the confirm button saves 0.8. One tap on the
+// effects entry's third bar then sets and saves 0.4. The page then shows each entry's level: the
+// music's fourth bar lit, the effects' third, the voices' fifth.
 TEST(PlayerGameSampleTouch, ATapChoosesAVolumeEntryAndTheConfirmButtonSavesItsLevel)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    static const PolledRun run { "game-sample-touch-settings", { "musicEntry", "confirm" }, 0,
+    static const PolledRun run { "game-sample-touch-settings", { "musicEntry", "confirm", "effectLevel2" }, 0,
         { "autoplay: page SettingsPage", "autoplay: music 1", "autoplay: adjusting MusicEntry music 1",
-            "autoplay: volumes music=0.8 effect=1 voice=1", "autoplay: done touch-settings" },
-        "touch-settings-levels.png", [](const RGBFile& shot) { return CheckTheLevelBars(shot, { 4, 5, 5 }); } };
+            "autoplay: volumes music=0.8 effect=1 voice=1", "autoplay: volumes music=0.8 effect=0.4 voice=1", "autoplay: done touch-settings" },
+        "touch-settings-levels.png", [](const RGBFile& shot) { return CheckTheLevelBars(shot, { 4, 2, 5 }); } };
     EXPECT_EXIT(RunPolled(run, "e2e: a tap chooses a volume entry and the confirm button saves its level"),
         ::testing::ExitedWithCode(0), "e2e: a tap chooses a volume entry and the confirm button saves its level");
 }

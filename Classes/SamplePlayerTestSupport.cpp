@@ -163,6 +163,23 @@ std::vector<std::string> WithSampleSteppedClock(std::vector<std::string> args)
     return args;
 }
 
+std::string SamplePlayerLogProblem(const std::string& log, std::initializer_list<const char*> inOrder,
+    std::initializer_list<const char*> bad)
+{
+    size_t at = 0;
+    for (const char* line : inOrder)
+    {
+        at = log.find(line, at);
+        if (at == std::string::npos)
+            return std::string("the log lacks \"") + line + "\" in its order";
+        at += strlen(line);
+    }
+    for (const char* text : bad)
+        if (log.find(text) != std::string::npos)
+            return std::string("the log has \"") + text + "\"";
+    return "";
+}
+
 std::string SamplePlayerLogPath(const std::string& name)
 {
     return ::testing::TempDir() + name + ".log";

@@ -83,6 +83,10 @@ std::vector<std::string> SampleSteppedClockArguments();
 std::vector<std::string> WithSampleSteppedClock(std::vector<std::string> args);
 
 std::string SamplePlayerLogPath(const std::string& name);
+// What is wrong with a player's log: the first of the lines it lacks in their order, or the first
+// of the bad texts it holds; empty when neither.
+std::string SamplePlayerLogProblem(const std::string& log, std::initializer_list<const char*> inOrder,
+    std::initializer_list<const char*> bad);
 std::string SamplePlayerScreenshotPath(const std::string& name);
 
 // Gives the players this process starts an empty persistent data folder of their own, named

@@ -182,8 +182,8 @@ public class Autoplay : MonoBehaviour
             yield return StartCoroutine(GetComponent<AutoplayBattle>().Pause());
         else if (scenario == "new")
             yield return StartCoroutine(GetComponent<AutoplayViewer>().NewGame());
-        else if (scenario == AutoplayScan.Scenario)
-            yield return StartCoroutine(GetComponent<AutoplayScan>().Run());
+        else if (scenario == AutoplayScan.Scenario || scenario == AutoplayScan.BackScenario)
+            yield return StartCoroutine(scenario == AutoplayScan.Scenario ? GetComponent<AutoplayScan>().Run() : GetComponent<AutoplayScan>().RunBack());
         else if (scenario == AutoplayClicks.Scenario)
             yield return StartCoroutine(GetComponent<AutoplayClicks>().Run());
         else if (scenario == AutoplayGame.Scenario)
@@ -192,6 +192,8 @@ public class Autoplay : MonoBehaviour
             yield return StartCoroutine(GetComponent<AutoplayFusion>().Run());
         else if (scenario == AutoplayLastStage.Scenario)
             yield return StartCoroutine(GetComponent<AutoplayLastStage>().Run());
+        else if (scenario == AutoplayHits.Scenario)
+            yield return StartCoroutine(GetComponent<AutoplayHits>().Run());
         else if (AutoplayHold.Holds(scenario))
             yield return StartCoroutine(GetComponent<AutoplayHold>().Run(scenario));
         else
@@ -199,7 +201,7 @@ public class Autoplay : MonoBehaviour
         if (!failed && !GetComponent<AutoplayQuest>().failed && !GetComponent<AutoplaySettings>().failed && !GetComponent<AutoplayHelp>().failed && !GetComponent<AutoplayDebug>().failed && !GetComponent<AutoplayViewer>().failed && !GetComponent<AutoplayBattle>().failed
             && !GetComponent<AutoplayScan>().failed && !GetComponent<AutoplayParty>().failed && !GetComponent<AutoplayInventory>().failed
             && !GetComponent<AutoplayShowcase>().failed && !GetComponent<AutoplayClicks>().failed && !GetComponent<AutoplayFusion>().failed
-            && !GetComponent<AutoplayHold>().failed && !GetComponent<AutoplayLastStage>().failed)
+            && !GetComponent<AutoplayHold>().failed && !GetComponent<AutoplayLastStage>().failed && !GetComponent<AutoplayHits>().failed)
             Log("done " + scenario);
         Application.Quit();
     }

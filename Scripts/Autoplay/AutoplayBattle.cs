@@ -6,7 +6,8 @@ using KestoEngine;
 // The driver's battle: from the briefing's start entry into stage 0's battle, a tap on each
 // marker, the level-up window's OK and the result's next button, back to the area list, and
 // the save read back with the game's own code. The scenario "pause" pauses the same battle,
-// asks to retire, cancels and resumes before it plays on, capturing the dialog in both modes.
+// asks to retire, cancels by a second tap where Retire was and resumes before it plays on,
+// capturing the dialog in both modes.
 public class AutoplayBattle : MonoBehaviour
 {
     public const string BattleShot = "battle.png";
@@ -53,6 +54,29 @@ public class AutoplayBattle : MonoBehaviour
                 found.Add(tap);
         }
         return found;
+    }
+
+    // From the home page through the quest's area list (the area on the given row) and its stage
+    // to a battle in its first turn; failed is set when a page or the battle does not come.
+    public IEnumerator EnterFromHome(int areaRow)
+    {
+        AutoplayQuest quest = GetComponent<AutoplayQuest>();
+        HomeMenuScreen home = null;
+        yield return StartCoroutine(quest.OpenedPage(HomeScene.PageName, null, () =>
+            (home = Autoplay.Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0 && !home.busy));
+        if (quest.failed)
+        {
+            failed = true;
+            yield break;
+        }
+        AutoplayQuest.Click(home.menuEntry1);
+        yield return StartCoroutine(quest.AreaToBriefing(areaRow));
+        if (quest.failed)
+        {
+            failed = true;
+            yield break;
+        }
+        yield return StartCoroutine(Enter());
     }
 
     // From the briefing to a battle in its first turn.
@@ -235,7 +259,8 @@ public class AutoplayBattle : MonoBehaviour
         yield return null;
         Autoplay.Log("battle " + screen.state + " " + DialogMode(screen));
         yield return StartCoroutine(AutoplayQuest.RestAndCapture(PauseConfirmShot));
-        AutoplayQuest.Click(dialog.Find(BattleNames.DialogButtonC).gameObject);
+        // A second tap where Retire was: the answer No.
+        AutoplayQuest.Click(dialog.Find(BattleNames.DialogButtonB).gameObject);
         yield return null;
         Autoplay.Log("battle " + screen.state + " " + DialogMode(screen));
         AutoplayQuest.Click(dialog.Find(BattleNames.DialogButtonA).gameObject);

@@ -46,7 +46,7 @@ public class AutoplayClicks : MonoBehaviour
                 Autoplay.Log("intro " + page);
         }
 
-        yield return StartCoroutine(Wait("reveal", () => viewer.model != null && viewer.backEntry.activeSelf));
+        yield return StartCoroutine(Wait("reveal", () => viewer.model != null && viewer.revealed));
         if (failed)
             yield break;
         Autoplay.Log("page " + ViewerScene.PageName + " " + viewer.creatureName);

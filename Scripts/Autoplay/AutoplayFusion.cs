@@ -3,8 +3,9 @@ using System.Globalization;
 using KestoEngine;
 
 // The scenario "fusion", on a save whose party can fuse (KESTO_AUTOPLAY_SAVE): area 2's stage,
-// every marker tapped until the first member's gauge is full from its charges, a click on the
-// member's button, the fusion list's ready row, then the reveal: the ingredient cards, the two
+// every marker tapped until the first member's gauge is full from its charges, the member
+// tapped during the enemy's turn (the hint's plate answers), its button again on the player's
+// turn, the fusion list's ready row, then the reveal: the ingredient cards, the two
 // swipes (asked of the touch screen as drags: "autoplay: drag NAME TO") that fill the detail's
 // gauges, and the result card; at the end the special attack's damage on the enemy.
 public class AutoplayFusion : MonoBehaviour
@@ -18,6 +19,7 @@ public class AutoplayFusion : MonoBehaviour
     public const string SwipeShot = "battle-fusion-swipe.png";
     public const string ResultShot = "battle-fusion-result.png";
     public const string HintShot = "battle-fusion-hint.png";
+    public const string WaitShot = "battle-fusion-wait.png";
     public const int HintFrames = 6;
 
     public bool failed;
@@ -42,6 +44,14 @@ public class AutoplayFusion : MonoBehaviour
         return AutoplayBattle.Screen();
     }
 
+    // A length along the enemy's bar, in screen pixels.
+    static float BarPixels(BattleScreen screen, float length)
+    {
+        Camera camera = ScreenHelper.GetScreenHelper().uiCamera;
+        Transform parent = screen.enemyBar.transform.parent;
+        return Mathf.Abs(camera.WorldToScreenPoint(parent.TransformPoint(length, 0f, 0f)).x - camera.WorldToScreenPoint(parent.position).x);
+    }
+
     static string Number(float value)
     {
         return value.ToString("0", CultureInfo.InvariantCulture);
@@ -49,24 +59,17 @@ public class AutoplayFusion : MonoBehaviour
 
     public IEnumerator Run()
     {
-        AutoplayQuest quest = GetComponent<AutoplayQuest>();
-        HomeMenuScreen home = null;
-        yield return StartCoroutine(quest.OpenedPage(HomeScene.PageName, null, () =>
-            (home = Autoplay.Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0 && !home.busy));
-        if (quest.failed)
-            yield break;
-        AutoplayQuest.Click(home.menuEntry1);
         // Area 2's one stage.
-        yield return StartCoroutine(quest.AreaToBriefing(1));
-        if (quest.failed)
-            yield break;
         AutoplayBattle battle = GetComponent<AutoplayBattle>();
-        yield return StartCoroutine(battle.Enter());
+        yield return StartCoroutine(battle.EnterFromHome(1));
         if (battle.failed)
             yield break;
         Autoplay.Log("battle stage=" + Screen().stage.number);
 
         yield return StartCoroutine(ChargeTheGauge());
+        if (failed)
+            yield break;
+        yield return StartCoroutine(TapDuringTheEnemysTurn());
         if (failed)
             yield break;
         yield return StartCoroutine(Reveal());
@@ -111,10 +114,62 @@ public class AutoplayFusion : MonoBehaviour
         yield return null;
     }
 
+    // The glowing member tapped while the enemy attacks: the hint's plate answers, and says the
+    // hint again once the player's turn is back.
+    IEnumerator TapDuringTheEnemysTurn()
+    {
+        BattleScreen screen = Screen();
+        yield return StartCoroutine(WaitFor("the enemy's turn", () => screen.state == BattleState.EnemyTurn));
+        if (failed)
+            yield break;
+        AutoplayQuest.Click(screen.memberIcons[0]);
+        yield return StartCoroutine(Autoplay.Rest(3));
+        UILabelWidget hint = screen.fusionHint.transform.Find(BattleNames.FusionHintTextChild).GetComponent<UILabelWidget>();
+        Autoplay.Log("enemy turn tap state=" + screen.state + " shown=" + screen.fusionHint.activeInHierarchy);
+        Autoplay.LogLabel("wait", hint);
+        AutoplayQuest.Capture(WaitShot);
+        yield return StartCoroutine(WaitFor("the player's turn", () => screen.state == BattleState.Playing));
+        if (failed)
+            yield break;
+        yield return null;
+        Autoplay.Log("turn back hint=" + hint.text + " shown=" + screen.fusionHint.activeInHierarchy);
+    }
+
+    // The flip-book's light in every frame of its loop, by the frame it shows: its lowest and
+    // highest brightness (0-255) and the frames whose brightness jumped by more than a tenth.
+    IEnumerator SampleTheFlipBook(FusionListPanel panel)
+    {
+        FusionEffect effect = panel.effectObject.GetComponent<FusionEffect>();
+        UIWidget widget = panel.effectObject.GetComponent<UIWidget>();
+        int frames = 0, jumps = 0;
+        float low = 255f, high = 0f, last = -1f;
+        while (!panel.isOpen)
+            yield return null;
+        while (panel.isOpen)
+        {
+            Texture shown = panel.effectObject.activeInHierarchy && !effect.finished && widget.material != null ? widget.material.mainTexture : null;
+            int frame;
+            if (shown != null && shown.name.StartsWith("frame", System.StringComparison.Ordinal)
+                && int.TryParse(shown.name.Substring(5), NumberStyles.Integer, CultureInfo.InvariantCulture, out frame))
+            {
+                float b = FusionEffect.FrameBrightness(frame);
+                low = Mathf.Min(low, b);
+                high = Mathf.Max(high, b);
+                if (last >= 0f && Mathf.Abs(b - last) > 25.5f)
+                    ++jumps;
+                last = b;
+                ++frames;
+            }
+            yield return null;
+        }
+        Autoplay.Log("reveal flipbook frames=" + frames + " low=" + Number(low) + " high=" + Number(high) + " jumps=" + jumps);
+    }
+
     IEnumerator Reveal()
     {
         BattleScreen screen = Screen();
         FusionListPanel panel = screen.fusionPanel.GetComponent<FusionListPanel>();
+        StartCoroutine(SampleTheFlipBook(panel));
         AutoplayQuest.Click(screen.memberIcons[0]);
         yield return StartCoroutine(WaitFor("the fusion list", () => panel.isOpen && panel.listRoot.activeInHierarchy && panel.listContent != null));
         if (failed)
@@ -172,6 +227,7 @@ public class AutoplayFusion : MonoBehaviour
             yield break;
         Autoplay.Log("swiped right, both gauges full");
         int strength = screen.enemyObjects[screen.currentEnemy].GetComponent<NamedValueHolder>().Record.baseValue;
+        float barBefore = BarPixels(screen, screen.enemyBar.transform.localScale.x);
         yield return StartCoroutine(WaitFor("the result card", () => panel.overlay != null && panel.overlay.activeInHierarchy
             && panel.cards[panel.cards.Count - 1].activeSelf));
         if (failed)
@@ -189,6 +245,10 @@ public class AutoplayFusion : MonoBehaviour
             yield break;
         int after = screen.enemyObjects[screen.currentEnemy].GetComponent<NamedValueHolder>().Record.baseValue;
         Autoplay.Log("enemy strength before=" + strength + " after=" + after);
+        // The enemy's bar as a player sees it: its full length and its length before and after
+        // the special attack, in screen pixels.
+        Autoplay.Log("enemy bar full=" + Number(BarPixels(screen, screen.enemyBarWidth)) + " before=" + Number(barBefore)
+            + " after=" + Number(BarPixels(screen, screen.enemyBar.transform.localScale.x)));
         Autoplay.Log("special damage=" + (strength - after) + " gauge=" + Number(screen.partyStatus.gauges[0]) + " state=" + screen.state);
     }
 }

@@ -30,7 +30,7 @@ public class AutoplayGameState : MonoBehaviour
         // and the settings, help and debug pages play on the road's seed.
         bool seeded = scenario == "road" || scenario == Autoplay.QuestScenario || scenario == "dial" || scenario == "figures" || scenario == "touch" || scenario == "touch-middle" || scenario == "touch-settings" || scenario == "touch-viewer" || scenario == "helpers" || scenario == "pause"
             || scenario == "settings" || scenario == "help" || scenario == "debug" || scenario == "jump"
-            || scenario == "inventory" || scenario == "scan" || scenario.StartsWith("showcase", System.StringComparison.Ordinal);
+            || scenario == "inventory" || scenario.StartsWith("scan", System.StringComparison.Ordinal) || scenario.StartsWith("showcase", System.StringComparison.Ordinal);
         if (!seeded || SaveFileStore.FileExists(GameSettings.saveName, StorageFolder.Persistent))
             return;
         TextAsset seed = Resources.Load(SeedSaveResource) as TextAsset;

@@ -14,7 +14,14 @@ public class AutoplayLastStage : MonoBehaviour
     public const string Prefix = "last-stage-";
     public const string ShakeShot = "shake.png";
     public const string StagesShot = Prefix + "stages.png";
-    public const int ShakeFrames = 3;
+    // The frame of the shake the golden pins: its first, the kick at its widest.
+    public const int ShakeShotFrame = 0;
+    public const int ShakeFramesLeast = 4;
+    // The shake's frames, captured one by one ("last-stage-shake-NN.png"), at most this many.
+    public const string ShakeFrameShot = "shake-{0:00}.png";
+    public const int ShakeFramesMost = 40;
+    // Squared, in the page's units: the kick's sums leave a rounding's worth behind.
+    const float RestDistance = 0.01f;
 
     public const string BannerShot = "banner.png";
     public const string ChargeShot = "charge.png";
@@ -129,12 +136,33 @@ public class AutoplayLastStage : MonoBehaviour
         }
         if (screen == null)
             yield break;
-        for (int i = 0; i < ShakeFrames; ++i)
+        // Every frame of the shake, from its first kick until the page is back at rest, with the
+        // page's offset on the screen in pixels.
+        Camera camera = ScreenHelper.GetScreenHelper().uiCamera;
+        Vector3 rest = camera.WorldToScreenPoint(holder.parent.TransformPoint(Vector3.zero));
+        float most = 0f;
+        int frame = 0;
+        for (; frame < ShakeFramesMost && (frame < ShakeFramesLeast || holder.localPosition.sqrMagnitude > RestDistance); ++frame)
+        {
+            Vector3 shift = camera.WorldToScreenPoint(holder.position) - rest;
+            most = Mathf.Max(most, Mathf.Max(Mathf.Abs(shift.x), Mathf.Abs(shift.y)));
+            AutoplayQuest.Capture(string.Format(CultureInfo.InvariantCulture, ShakeFrameShot, frame));
+            Autoplay.Log("shake frame " + frame + " offset " + Pixels(shift.x) + "," + Pixels(shift.y));
+            if (frame == ShakeShotFrame)
+            {
+                Vector3 at = holder.localPosition;
+                AutoplayQuest.Capture(ShakeShot);
+                Autoplay.Log("shake at " + at.x.ToString("0.##", CultureInfo.InvariantCulture) + "," + at.y.ToString("0.##", CultureInfo.InvariantCulture));
+            }
             yield return null;
-        Vector3 at = holder.localPosition;
-        AutoplayQuest.Capture(ShakeShot);
+        }
         shakeCaptured = true;
-        Autoplay.Log("shake at " + at.x.ToString("0.##", CultureInfo.InvariantCulture) + "," + at.y.ToString("0.##", CultureInfo.InvariantCulture));
+        Autoplay.Log("shake frames=" + frame + " most=" + Pixels(most) + " rest=" + (holder.localPosition.sqrMagnitude <= RestDistance));
+    }
+
+    static string Pixels(float value)
+    {
+        return value.ToString("0.#", CultureInfo.InvariantCulture);
     }
 
     // The lists at the end of the road, then home.

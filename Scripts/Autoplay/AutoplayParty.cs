@@ -130,6 +130,19 @@ public class AutoplayParty : MonoBehaviour
         if (failed)
             yield break;
         LogSavedParty();
+        // The third slot's list: its one partner of its kind stands in it already.
+        AutoplayQuest.Click(party.entries[2]);
+        yield return StartCoroutine(Wait(PartyScene.MemberSelectPage, "members-empty.png", () =>
+            (members = Autoplay.Opened<MemberSelectScreen>(PartyScene.MemberSelectPage)) != null && members.state == MemberSelectState.Ready));
+        if (failed)
+            yield break;
+        Autoplay.Log("members rows=" + (members.entries.Count - 2) + " note=" + (members.emptyNote.activeInHierarchy ? members.emptyNote.GetComponent<UILabelWidget>().text : ""));
+        Autoplay.LogLabel("empty", members.emptyNote.GetComponent<UILabelWidget>());
+        AutoplayQuest.Click(members.backEntry);
+        yield return StartCoroutine(Wait(PartyScene.PartyPage, null, () =>
+            (party = Autoplay.Opened<PartyScreen>(PartyScene.PartyPage)) != null && party.state == PartyScreenState.Ready && !party.leaving));
+        if (failed)
+            yield break;
         AutoplayQuest.Click(GameObject.Find(RoadNames.BackEntry));
 
         yield return StartCoroutine(Collection(null, false));
@@ -184,7 +197,7 @@ public class AutoplayParty : MonoBehaviour
             AutoplayQuest.Click(GameObject.Find(PartyNames.OptionEntry));
             CreatureViewerScreen viewer = null;
             yield return StartCoroutine(Wait(ViewerScene.PageName, "collection-view.png", () =>
-                (viewer = Autoplay.Opened<CreatureViewerScreen>(ViewerScene.PageName)) != null && viewer.model != null && viewer.backEntry.activeSelf));
+                (viewer = Autoplay.Opened<CreatureViewerScreen>(ViewerScene.PageName)) != null && viewer.model != null && viewer.revealed));
             if (failed)
                 yield break;
             Autoplay.Log("view " + viewer.creatureName + " picture=" + viewer.IsPictureModel);

@@ -10,6 +10,8 @@ using KestoEngine;
 public class AutoplayScan : MonoBehaviour
 {
     public const string Scenario = "scan";
+    public const string BackScenario = "scan-back";
+    public const string BackPoint = "Back";
     public const string HoldPoint = "Hold";
     public const string ModelPoint = "Model";
     public const string ModelEndPoint = "ModelEnd";
@@ -95,9 +97,14 @@ public class AutoplayScan : MonoBehaviour
         return string.Join(",", names.ToArray());
     }
 
-    public IEnumerator Run()
+    HomeMenuScreen home;
+    CreatureViewerScreen viewer;
+    CodeScanner scanner;
+
+    // From the home page through the viewer's sub-menu (captured once open, when a shot is
+    // named) to the new scan, waiting for its code.
+    IEnumerator OpenTheScan(string optionsShot)
     {
-        HomeMenuScreen home = null;
         yield return StartCoroutine(WaitFor("page " + HomeScene.PageName, Autoplay.StepLimit, () =>
             (home = Find<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0 && !home.busy));
         if (failed)
@@ -107,18 +114,21 @@ public class AutoplayScan : MonoBehaviour
         yield return StartCoroutine(WaitFor("viewer options", Autoplay.StepLimit, () => home.subMenuOpen && !home.busy));
         if (failed)
             yield break;
-        yield return StartCoroutine(Rest(OptionsShot));
+        if (optionsShot != null)
+            yield return StartCoroutine(Rest(optionsShot));
         AutoplayQuest.Click(home.viewerOptionB);
-
-        CreatureViewerScreen viewer = null;
-        CodeScanner scanner = null;
         yield return StartCoroutine(WaitFor("scanner", Autoplay.StepLimit, () =>
             (viewer = Find<CreatureViewerScreen>(ViewerScene.PageName)) != null && viewer.state == CreatureViewerState.WaitingForSource
             && (scanner = viewer.introPrefab.GetComponent<CodeScanner>()) != null && scanner.accepting));
         if (failed)
             yield break;
         Autoplay.Log("page " + ViewerScene.PageName + " scan keep=" + viewer.keepSourceState);
+    }
 
+    // The scanned creature's code tapped by a second finger while a first is held (captured after
+    // three taps, when a shot is named), until the scanner has read it.
+    IEnumerator TapTheCode(string gridShot)
+    {
         string code = CodeOf(ScannedCreature);
         var cells = new List<string>();
         foreach (char symbol in code)
@@ -136,13 +146,90 @@ public class AutoplayScan : MonoBehaviour
         yield return StartCoroutine(WaitFor("three taps", Autoplay.StepLimit, () => scanner.tapCount == 3));
         if (failed)
             yield break;
-        yield return StartCoroutine(Rest("scan-grid.png"));
+        if (gridShot != null)
+            yield return StartCoroutine(Rest(gridShot));
         Autoplay.Log("tap " + cells[3]);
         yield return StartCoroutine(WaitFor("the code", Autoplay.StepLimit, () => scanner.submittedCode.Length == 4));
         if (failed)
             yield break;
         Autoplay.Log("release " + HoldPoint);
         Autoplay.Log("code " + scanner.submittedCode);
+    }
+
+    // A real tap on the page's back entry, then the home page it leads to.
+    IEnumerator TapBack(string when)
+    {
+        Vector3 point = ScreenHelper.GetScreenHelper().uiCamera.WorldToScreenPoint(viewer.backEntry.transform.position);
+        Autoplay.LogPoint(BackPoint, new Vector2(Mathf.Round(point.x), Mathf.Round(point.y)));
+        Autoplay.Log("tap " + BackPoint);
+        CreatureViewerScreen left = viewer;
+        yield return StartCoroutine(WaitFor("the back entry " + when, Autoplay.StepLimit, () => left.leaving));
+        if (failed)
+            yield break;
+        string state = left.state.ToString();
+        yield return StartCoroutine(WaitFor("home " + when, Autoplay.StepLimit, () =>
+            (home = Find<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0 && !home.busy));
+        if (failed)
+            yield break;
+        // Long enough for a follow-up left running to build and register the scanned creature.
+        yield return StartCoroutine(Autoplay.Rest(60));
+        Autoplay.Log("back " + when + " state=" + state + " partners=" + Saved(SaveData.PartnersKey));
+    }
+
+    // The scenario "scan-back": Back on the scan page while it waits for a code, then again once a
+    // code is read while its creature is still to be built.
+    public IEnumerator RunBack()
+    {
+        yield return StartCoroutine(OpenTheScan(null));
+        if (failed)
+            yield break;
+        yield return StartCoroutine(TapBack("before the code"));
+        if (failed)
+            yield break;
+        yield return StartCoroutine(OpenTheScan(null));
+        if (failed)
+            yield break;
+        yield return StartCoroutine(TapTheCode(null));
+        if (failed)
+            yield break;
+        yield return StartCoroutine(WaitFor("the follow-up", Autoplay.StepLimit, () => viewer.state == CreatureViewerState.Building));
+        if (failed)
+            yield break;
+        yield return StartCoroutine(TapBack("after the code"));
+    }
+
+    // A second and more of the revealed model's idle bob: in each frame, whether its head has
+    // risen off its body's top (a seam across the model) and by how much, in model units.
+    public const int BobFrames = 36;
+
+    public static IEnumerator WatchTheBob(GameObject model, int frames)
+    {
+        GeneratedClips clips = model.GetComponent<GeneratedClips>();
+        Transform head = model.transform.Find(GeneratedClips.HeadName), body = model.transform.Find(GeneratedClips.BodyName);
+        int seams = 0;
+        float lowest = float.MaxValue, highest = float.MinValue, widest = 0f;
+        for (int i = 0; i < frames; ++i)
+        {
+            float gap = head.localPosition.y - clips.HeadOnBody(body.localScale.y / GeneratedClips.BodyScale.y);
+            widest = Mathf.Max(widest, gap);
+            if (gap > 1e-3f)
+                ++seams;
+            lowest = Mathf.Min(lowest, head.localPosition.y);
+            highest = Mathf.Max(highest, head.localPosition.y);
+            yield return null;
+        }
+        Autoplay.Log("bob frames=" + frames + " moved=" + (highest - lowest > 1e-3f) + " seams=" + seams
+            + " widest=" + widest.ToString("0.###", CultureInfo.InvariantCulture));
+    }
+
+    public IEnumerator Run()
+    {
+        yield return StartCoroutine(OpenTheScan(OptionsShot));
+        if (failed)
+            yield break;
+        yield return StartCoroutine(TapTheCode("scan-grid.png"));
+        if (failed)
+            yield break;
 
         // Two seconds into the fade in (its edge at the top, the white's share of the mix near its
         // least): the model in its own colours, still see-through.
@@ -152,12 +239,13 @@ public class AutoplayScan : MonoBehaviour
         yield return StartCoroutine(Autoplay.Rest(FadeFrames));
         AutoplayQuest.Capture(FadeShot);
         yield return StartCoroutine(WaitFor("reveal", RevealLimit, () =>
-            viewer.model != null && viewer.backEntry.activeSelf && viewer.state == CreatureViewerState.Rotating));
+            viewer.model != null && viewer.revealed && viewer.state == CreatureViewerState.Rotating));
         if (failed)
             yield break;
         Autoplay.Log("model " + viewer.model.name + " picture=" + viewer.IsPictureModel);
         Autoplay.Log("partners=" + Saved(SaveData.PartnersKey));
         yield return StartCoroutine(Rest("viewer-model.png"));
+        yield return StartCoroutine(WatchTheBob(viewer.model, BobFrames));
 
         // A drag to the right turns the model to the left.
         Vector2 centre = new Vector2(Screen.width / 2f, Screen.height / 4f);
@@ -172,5 +260,6 @@ public class AutoplayScan : MonoBehaviour
             yield break;
         float yaw = viewer.model.transform.localEulerAngles.y;
         Autoplay.Log("turned " + (yaw > 180f ? yaw - 360f : yaw).ToString("0", CultureInfo.InvariantCulture));
+        yield return StartCoroutine(TapBack("after the reveal"));
     }
 }

@@ -55,9 +55,10 @@ public class AutoplaySettings : MonoBehaviour
     public const string TouchScenario = "touch-settings";
     public const int TouchEndFrame = 900;
 
-    // The scenario "touch-settings": the music entry's point, for a real tap that chooses it
+    // The scenario "touch-settings": the music entry's name, for a real tap that chooses it
     // (the music plays on as before); then the dial's cursor on level 4 and the confirm button's
-    // point, for a real tap that saves it. It ends on a fixed frame: the test polls for the points.
+    // point, for a real tap that saves it; then the effects entry's third bar, for a real tap
+    // that sets and saves level 2 at once. It ends on a fixed frame: the test polls for the points.
     public IEnumerator TouchSettings()
     {
         HomeMenuScreen home = null;
@@ -75,7 +76,7 @@ public class AutoplaySettings : MonoBehaviour
         yield return StartCoroutine(Autoplay.Rest(AutoplayQuest.RestFrames));
         Camera camera = ScreenHelper.GetScreenHelper().uiCamera;
         Autoplay.Log("music " + GameController.GetGameController().musicVolume.ToString(CultureInfo.InvariantCulture));
-        LogPoint(camera, "musicEntry", settings.volumeEntry1);
+        LogPoint(camera, "musicEntry", settings.volumeEntry1.transform.Find(PageNames.LabelChild).GetChild(0).gameObject);
         yield return StartCoroutine(Wait("the music entry's adjustment", () => settings.state == SoundSettingsState.AdjustingLevel));
         if (failed)
             yield break;
@@ -84,6 +85,14 @@ public class AutoplaySettings : MonoBehaviour
         yield return StartCoroutine(Autoplay.Rest(AutoplayQuest.RestFrames));
         LogPoint(camera, "confirm", settings.confirmButton);
         yield return StartCoroutine(Wait("the confirmed level", () => settings.state == SoundSettingsState.ChoosingEntry));
+        if (failed)
+            yield break;
+        LogSavedVolumes();
+        // One tap on the effects entry's third bar: that level, saved at once.
+        GameObject bar = settings.volumeEntry2.GetComponent<VolumeSlider>().bars[2].gameObject;
+        LogPoint(camera, "effectLevel2", bar);
+        yield return StartCoroutine(Wait("the effects' level 2", () =>
+            settings.state == SoundSettingsState.ChoosingEntry && Mathf.Abs(GameController.GetGameController().effectVolume - VolumeSlider.ValueFromLevel(2)) < 0.01f));
         if (failed)
             yield break;
         LogSavedVolumes();

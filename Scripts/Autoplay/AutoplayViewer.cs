@@ -37,7 +37,7 @@ public class AutoplayViewer : MonoBehaviour
             yield break;
         Autoplay.Log("page " + ViewerScene.PageName + " " + viewer.creatureName + " picture=" + viewer.IsPictureModel);
         float start = Time.time;
-        yield return StartCoroutine(WaitFor("reveal", 10f, () => viewer.backEntry.activeSelf));
+        yield return StartCoroutine(WaitFor("reveal", 10f, () => viewer.revealed));
         if (failed)
             yield break;
         Autoplay.Log("reveal " + (Time.time - start).ToString("0.0", CultureInfo.InvariantCulture));
@@ -75,7 +75,7 @@ public class AutoplayViewer : MonoBehaviour
             (viewer = Find<CreatureViewerScreen>(ViewerScene.PageName)) != null && viewer.model != null));
         if (failed)
             yield break;
-        yield return StartCoroutine(WaitFor("reveal", 20f, () => viewer.backEntry.activeSelf));
+        yield return StartCoroutine(WaitFor("reveal", 20f, () => viewer.revealed));
         if (failed)
             yield break;
         Autoplay.Log("page " + ViewerScene.PageName + " " + viewer.creatureName + " picture=" + viewer.IsPictureModel);

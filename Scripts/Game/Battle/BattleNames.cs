@@ -90,6 +90,9 @@ public static class BattleNames
     public const string DefeatText = "Defeated";
     public const string FusionHintName = "FusionHint";
     public const string FusionHintText = "Gauge full: tap the glowing creature to fuse";
+    public const string FusionHintTextChild = "Text";
+    // Said on the hint's plate when a glowing creature is tapped while the enemy attacks.
+    public const string EnemyTurnHintText = "The enemy attacks: fuse on your turn";
     public const string TimeOutLine = "BattleScreen: time out";
     public const string GaugeClickLine = "BattleScreen: gauge clicked ";
     public const string PlayLogLine = "BattleScreen: play log sent";

@@ -78,6 +78,30 @@ public partial class BattleScreen
         ScriptLog.Log(BattleNames.GaugeClickLine + last);
         if (state == BattleState.Playing)
             StartCoroutine(FusionAttackSequence(int.Parse(last)));
+        else if (state == BattleState.EnemyTurn && !sayingEnemyTurn)
+            StartCoroutine(SayEnemyTurn());
+    }
+
+    bool sayingEnemyTurn;
+
+    // A tap on a glowing creature during the enemy's attack is answered on the hint's plate
+    // until the player's turn is back, when the hint says again what the tap does then.
+    IEnumerator SayEnemyTurn()
+    {
+        sayingEnemyTurn = true;
+        Transform text = fusionHint != null ? fusionHint.transform.Find(BattleNames.FusionHintTextChild) : null;
+        UILabelWidget label = text != null ? text.GetComponent<UILabelWidget>() : null;
+        if (label != null)
+        {
+            SoundManager.GetSoundManager().PlaySound(SoundIds.EffectId1);
+            label.text = BattleNames.EnemyTurnHintText;
+            fusionHint.SetActive(true);
+            while (state == BattleState.EnemyTurn)
+                yield return null;
+            label.text = BattleNames.FusionHintText;
+            ShowFusionHint(state == BattleState.Playing && AnyGaugeFull());
+        }
+        sayingEnemyTurn = false;
     }
 
     public IEnumerator FusionAttackSequence(int slot)
@@ -93,8 +117,19 @@ public partial class BattleScreen
         GameController manager = GameController.GetGameController();
         MokritData m = manager.party.GetMember(slot);
         panel.Build(m.id);
+        float opened = Time.time;
         while (panel.isOpen)
+        {
+            // Once the panel's cover has faded in, the page under it is hidden: it would be drawn
+            // for nothing, under the list and the full-screen reveal.
+            if (coveredParts.Count == 0 && Time.time - opened >= PageCoverTime)
+                CoverPage(true);
+            // Nor is the panel's own black cover drawn while the full-screen flip-book hides it.
+            SetCoverDrawn(panel, !panel.effectObject.activeInHierarchy);
             yield return 0;
+        }
+        SetCoverDrawn(panel, true);
+        CoverPage(false);
         fusionPanel.SetActive(false);
         if (!panel.closedByUser)
         {
@@ -114,6 +149,36 @@ public partial class BattleScreen
             state = BattleState.Playing;
             ShowFusionHint(AnyGaugeFull());
         }
+    }
+
+    // The fusion panel's cover fades to black in 0.3 s (ScreenCover); a little more.
+    public const float PageCoverTime = 0.35f;
+    readonly System.Collections.Generic.List<GameObject> coveredParts = new System.Collections.Generic.List<GameObject>();
+
+    // Hides the page's shown parts while the fusion panel covers them, and shows them again.
+    public void CoverPage(bool covered)
+    {
+        if (covered)
+        {
+            foreach (Transform part in transform)
+                if (part.gameObject.activeSelf)
+                {
+                    coveredParts.Add(part.gameObject);
+                    part.gameObject.SetActive(false);
+                }
+            return;
+        }
+        foreach (GameObject part in coveredParts)
+            if (part != null)
+                part.SetActive(true);
+        coveredParts.Clear();
+    }
+
+    static void SetCoverDrawn(FusionListPanel panel, bool drawn)
+    {
+        UIWidget cover = panel.messageTarget != null ? panel.messageTarget.GetComponent<UIWidget>() : null;
+        if (cover != null && cover.enabled != drawn)
+            cover.enabled = drawn;
     }
 
     bool AnyGaugeFull()

@@ -112,9 +112,12 @@ public partial class BattleScreen
                 number.transform.localPosition = new Vector3(x, y, -2f);
                 number.GetComponent<FigureCounter>().ShowNumber(damage, false);
                 LayoutUtil.ScaleBy(number, rating.multiplier, true);
-                // Moved off the numbers of the same burst still shown.
-                place = HitNumberPlaces.Bounds(number.transform.localPosition, damage.ToString(System.Globalization.CultureInfo.InvariantCulture).Length, rating.multiplier);
-                Vector2 shift = HitNumberPlaces.Shift(place, shownHitNumbers);
+                // Moved off the numbers of the same burst still shown, each with the whole
+                // reach of its figures' kick.
+                Transform holder = OuterHolder().transform;
+                Rect rest = HitNumberPlaces.Drawn(number.GetComponent<FigureCounter>(), holder);
+                place = HitNumberPlaces.WithKick(rest, FigureCounter.KickHeight, holder.lossyScale.y);
+                Vector2 shift = HitNumberPlaces.Shift(place, shownHitNumbers, rest.height * 0.5f, HitNumberArea(holder));
                 place.x += shift.x;
                 place.y += shift.y;
                 LayoutUtil.MoveX(number, shift.x, true);
@@ -136,6 +139,18 @@ public partial class BattleScreen
         }
         Destroy(number);
         Destroy(label);
+    }
+
+    // Where the hit numbers may stand, in the holder's space: over the enemy, between the timer
+    // bar and the fusion hint's plate above the party, clear of the page's sides.
+    public static readonly Rect HitNumberPageArea = new Rect(-310f, -125f, 620f, 450f);
+
+    Rect HitNumberArea(Transform holder)
+    {
+        Rect r = HitNumberPageArea;
+        Vector3 a = holder.InverseTransformPoint(transform.TransformPoint(r.xMin, r.yMin, 0f));
+        Vector3 b = holder.InverseTransformPoint(transform.TransformPoint(r.xMax, r.yMax, 0f));
+        return new Rect(Mathf.Min(a.x, b.x), Mathf.Min(a.y, b.y), Mathf.Abs(b.x - a.x), Mathf.Abs(b.y - a.y));
     }
 
     static int HitSound(int element)

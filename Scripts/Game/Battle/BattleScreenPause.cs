@@ -78,10 +78,11 @@ public partial class BattleScreen
             buttonA.SetActive(true);
         }
         SetLabelText(dialog.FindChild(BattleNames.DialogTitle).gameObject, confirm ? BattleNames.ConfirmTitle : BattleNames.MainTitle);
-        SetDialogButton(BattleNames.DialogButtonB, confirm ? BattleNames.ConfirmTextB : BattleNames.MainTextB,
-            confirm ? BattleNames.RetireConfirmedMessage : BattleNames.RetireMessage);
-        SetDialogButton(BattleNames.DialogButtonC, confirm ? BattleNames.ConfirmTextC : BattleNames.MainTextC,
-            confirm ? BattleNames.RetireCancelledMessage : BattleNames.RetryMessage);
+        // Asked, the answer No stands where Retire was: a second tap there keeps the battle.
+        SetDialogButton(BattleNames.DialogButtonB, confirm ? BattleNames.ConfirmTextC : BattleNames.MainTextB,
+            confirm ? BattleNames.RetireCancelledMessage : BattleNames.RetireMessage);
+        SetDialogButton(BattleNames.DialogButtonC, confirm ? BattleNames.ConfirmTextB : BattleNames.MainTextC,
+            confirm ? BattleNames.RetireConfirmedMessage : BattleNames.RetryMessage);
     }
 
     void SetDialogButton(string name, string text, string message)

@@ -9,30 +9,105 @@ namespace KestoEngineTests
     {
         static string Sprite(GameObject go) { return go.GetComponent<UISpriteWidget>().spriteName; }
 
-        // A burst's numbers: a free place is kept; each later one drawn on the same spot moves to
-        // the nearest free cell (a row above or below before the sides), none covering another.
-        public static void TestHitNumbersOfABurstNeverOverlap()
+        // A hit number as the battle shows one: a counter of five 40 x 60 figures a slot apart
+        // under a holder of the page's scale (two world units for its 960), its number shown and
+        // scaled by the rating.
+        static FigureCounter HitNumber(GameObject holder, Vector3 at, int value, float scale)
         {
-            var shown = new List<Rect>();
-            Rect first = HitNumberPlaces.Bounds(new Vector3(10f, 20f, -2f), 2, 1.2f);
-            Check.Near(-14.0, first.xMin, 1e-4);
-            Check.Near(10.0 + 1.2 * 70.0, first.xMax, 1e-4, "two figures a slot apart");
-            Check.Near(72.0, first.height, 1e-4);
-            Check.True(HitNumberPlaces.Shift(first, shown) == Vector2.zero, "the first keeps its place");
-            shown.Add(first);
-            Vector2 second = HitNumberPlaces.Shift(first, shown);
-            Check.Near(0.0, second.x, 1e-4, "a row away, not beside it");
-            Check.Near(72.0 + HitNumberPlaces.Gap, Math.Abs(second.y), 1e-4);
-            for (int i = 0; i < 10; ++i)
+            var number = new GameObject("Number");
+            number.transform.parent = holder.transform;
+            number.transform.localPosition = at;
+            number.transform.localScale = Vector3.one;
+            FigureCounter counter = number.AddComponent<FigureCounter>();
+            for (int i = 0; i < 5; ++i)
             {
-                Rect drawn = HitNumberPlaces.Bounds(new Vector3(10f + i, 20f - i, -2f), 1 + i % 3, 1f + 0.1f * (i % 3));
-                Vector2 shift = HitNumberPlaces.Shift(drawn, shown);
-                drawn.x += shift.x;
-                drawn.y += shift.y;
-                foreach (Rect other in shown)
-                    Check.True(drawn.xMax <= other.xMin || other.xMax <= drawn.xMin || drawn.yMax <= other.yMin || other.yMax <= drawn.yMin,
-                        "number " + i + " apart from the others");
-                shown.Add(drawn);
+                var figure = new GameObject("Figure" + i);
+                figure.transform.parent = number.transform;
+                figure.transform.localPosition = new Vector3(FigureCounter.SlotWidth * i, 0f, 0f);
+                figure.transform.localScale = new Vector3(40f, 60f, 1f);
+                figure.AddComponent<UISpriteWidget>();
+                counter.figureSlots.Add(figure);
+            }
+            counter.ShowNumber(value, false);
+            LayoutUtil.ScaleBy(number, scale, true);
+            return counter;
+        }
+
+        // A burst's numbers, one every 0.3 s drawn on nearly the same spot: each placed with the
+        // whole reach of its kick stays clear of every other in every frame of its life, as the
+        // figures move (the punch curve sampled at the game's 30 frames a second).
+        public static void TestHitNumbersOfABurstNeverOverlapInAnyFrame()
+        {
+            using (var scene = new UIKitTestScene())
+            {
+                MotionTween.runningTweens.Clear();
+                const float worldPerUnit = 2f / 960f;
+                GameObject holder = scene.Make("Holder");
+                holder.transform.localScale = new Vector3(worldPerUnit, worldPerUnit, 1f);
+
+                // Drawn where its figures are: a two-figure number scaled 1.2 stands at its
+                // counter's place less the three hidden slots, its first figure a scaled slot on.
+                FigureCounter two = HitNumber(holder, new Vector3(10f, 20f, -2f), 79, 1.2f);
+                Rect rest = HitNumberPlaces.Drawn(two, holder.transform);
+                Check.Near(10.0 - 150.0 + 1.2 * (150.0 - 20.0), rest.xMin, 1e-3, "the first shown figure's left edge");
+                Check.Near(1.2 * 90.0, rest.width, 1e-3, "two figures a slot apart");
+                Check.Near(1.2 * 60.0, rest.height, 1e-3);
+                Vector2 reach = HitNumberPlaces.KickReach();
+                Check.True(reach.y > 0.6f && reach.y < 0.65f && reach.x > 0.15f && reach.x < 0.3f, "the punch's swing up, then down: " + reach);
+                Rect kicked = HitNumberPlaces.WithKick(rest, FigureCounter.KickHeight, worldPerUnit);
+                Check.Near(rest.yMax + reach.y * FigureCounter.KickHeight / worldPerUnit, kicked.yMax, 1e-2, "about 90 units up at its highest");
+                Check.Near(rest.yMin - reach.x * FigureCounter.KickHeight / worldPerUnit, kicked.yMin, 1e-2);
+                KestoEngine.Object.DestroyImmediate(two.gameObject);
+
+                const int frames = 15, every = 9;
+                var area = new Rect(-310f, -125f, 620f, 450f);
+                var shown = new List<Rect>();
+                var places = new List<Rect>();
+                var starts = new List<int>();
+                int[] values = { 79, 61, 64, 73, 5, 120, 88, 9 };
+                for (int n = 0; n < values.Length; ++n)
+                {
+                    int frame = n * every;
+                    for (int i = shown.Count - 1; i >= 0; --i)
+                        if (frame - starts[i] >= frames)
+                        {
+                            shown.RemoveAt(i);
+                            starts.RemoveAt(i);
+                        }
+                    float scale = 1f + 0.1f * (n % 3);
+                    FigureCounter counter = HitNumber(holder, new Vector3(n % 2 == 0 ? 3f : -4f, n % 3 - 1f, -2f), values[n], scale);
+                    Rect drawn = HitNumberPlaces.Drawn(counter, holder.transform);
+                    Rect place = HitNumberPlaces.WithKick(drawn, FigureCounter.KickHeight, worldPerUnit);
+                    Vector2 shift = HitNumberPlaces.Shift(place, shown, drawn.height * 0.5f, area);
+                    drawn.x += shift.x;
+                    drawn.y += shift.y;
+                    place.x += shift.x;
+                    place.y += shift.y;
+                    Check.True(place.xMin >= area.xMin && place.xMax <= area.xMax && place.yMin >= area.yMin && place.yMax <= area.yMax,
+                        "number " + values[n] + " inside the area over the enemy");
+                    shown.Add(place);
+                    starts.Add(frame);
+                    places.Add(drawn);
+                    KestoEngine.Object.DestroyImmediate(counter.gameObject);
+                }
+                // Every frame: each live number at its rest place plus its kick of that frame.
+                for (int f = 0; f < values.Length * every + frames; ++f)
+                    for (int a = 0; a < places.Count; ++a)
+                        for (int b = a + 1; b < places.Count; ++b)
+                        {
+                            int ageA = f - a * every, ageB = f - b * every;
+                            if (ageA < 0 || ageA > frames || ageB < 0 || ageB > frames)
+                                continue;
+                            Rect ra = places[a], rb = places[b];
+                            ra.y += FigureCounter.KickHeight / worldPerUnit * MotionTween.PunchCurve(1f, ageA / (float)frames);
+                            rb.y += FigureCounter.KickHeight / worldPerUnit * MotionTween.PunchCurve(1f, ageB / (float)frames);
+                            Check.True(ra.xMax <= rb.xMin || rb.xMax <= ra.xMin || ra.yMax <= rb.yMin || rb.yMax <= ra.yMin,
+                                "numbers " + values[a] + " and " + values[b] + " apart in frame " + f);
+                            // Side by side they keep a gap of half a figure's height, so as not to read as one.
+                            bool level = ra.yMin < rb.yMax && rb.yMin < ra.yMax;
+                            Check.True(!level || ra.xMax + 0.5f * 60f <= rb.xMin + 1e-3f || rb.xMax + 0.5f * 60f <= ra.xMin + 1e-3f,
+                                "numbers " + values[a] + " and " + values[b] + " a gap apart in frame " + f);
+                        }
             }
         }
 
@@ -509,9 +584,12 @@ namespace KestoEngineTests
                 RoadWorld.Click(b);
                 Check.False(a.activeSelf, "confirm mode hides A");
                 Check.Equal(BattleNames.ConfirmTitle, d.Find(BattleNames.DialogTitle).GetComponent<UILabelWidget>().text);
-                Check.Equal(BattleNames.RetireConfirmedMessage, b.GetComponent<UIMessageOnEvent>().messageName);
-                Check.Equal(BattleNames.RetireCancelledMessage, c.GetComponent<UIMessageOnEvent>().messageName);
-                RoadWorld.Click(c);
+                Check.Equal(BattleNames.RetireCancelledMessage, b.GetComponent<UIMessageOnEvent>().messageName, "No where Retire was");
+                Check.Equal(BattleNames.ConfirmTextC, b.GetComponent<UILabelWidget>().text);
+                Check.Equal(BattleNames.RetireConfirmedMessage, c.GetComponent<UIMessageOnEvent>().messageName);
+                Check.Equal(BattleNames.ConfirmTextB, c.GetComponent<UILabelWidget>().text);
+                // A double tap on Retire answers No.
+                RoadWorld.Click(b);
                 Check.True(a.activeSelf, "back to the main mode");
                 Check.Equal(BattleNames.ResumeMessage, a.GetComponent<UIMessageOnEvent>().messageName);
                 Check.Equal(BattleNames.RetireMessage, b.GetComponent<UIMessageOnEvent>().messageName);

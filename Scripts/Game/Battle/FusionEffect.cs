@@ -17,6 +17,25 @@ public class FusionEffect : MonoBehaviour
         "frame05", "frame06", "frame07", "frame08", "frame09",
     };
 
+    // The frames' colours: a slow swell between two close blues and back, so the full-layout
+    // loop glows without flashing (its light changes by a few hundredths a frame at most).
+    public static readonly Color FrameLow = new Color(0.2f, 0.25f, 0.7f, 1f);
+    public static readonly Color FrameHigh = new Color(0.28f, 0.33f, 0.8f, 1f);
+
+    public static Color FrameColour(int frame)
+    {
+        int half = FrameNames.Length / 2;
+        float t = frame <= half ? frame / (float)half : (FrameNames.Length - frame) / (float)half;
+        return Color.Lerp(FrameLow, FrameHigh, t);
+    }
+
+    // The brightness a frame shows, 0 to 255 (the weights of the screen's luma).
+    public static float FrameBrightness(int frame)
+    {
+        Color c = FrameColour(frame);
+        return 255f * (0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b);
+    }
+
     public List<Texture> frames = new List<Texture>();
     public List<string> frameNames = MakeFrameNames();
     public bool finished;

@@ -11,6 +11,8 @@ public class FigureCounter : MonoBehaviour
     public const string AltFigurePrefix = "numb_";
     public const string FigureFormat = "0";
     public const float SlotWidth = 50f;
+    // Each shown figure's punch along y, in world units, over KickTime seconds.
+    public const float KickHeight = 0.3f, KickTime = 0.5f;
 
     public List<GameObject> figureSlots = new List<GameObject>();
 
@@ -40,10 +42,10 @@ public class FigureCounter : MonoBehaviour
     public void PunchFigure(GameObject figure)
     {
         Hashtable args = new Hashtable();
-        args["yaxis"] = 0.3f;
+        args["yaxis"] = KickHeight;
         args["uselocal"] = true;
         args["easing"] = (MotionTween.EaseType)22;
-        args["duration"] = 0.5f;
+        args["duration"] = KickTime;
         MotionTween.KickPlace(figure, args);
     }
 }

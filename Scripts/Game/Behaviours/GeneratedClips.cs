@@ -17,14 +17,17 @@ public class GeneratedClips : MonoBehaviour
         Animation animation = GetComponent<Animation>();
         if (animation == null)
             animation = gameObject.AddComponent<Animation>();
-        float y = headHeight;
-        // (clip, seconds, the head's height at the middle, the body's height scale at the middle)
-        Add(animation, MakeClip(ModelReaction.IdleClip, 1.2f, y + 0.05f, 1.03f, WrapMode.Loop));
-        Add(animation, MakeClip(ScreenHelper.AttackClip, 0.6f, y - 0.15f, 0.9f, WrapMode.Once));
-        Add(animation, MakeClip(ScreenHelper.SkillClip, 0.8f, y + 0.3f, 1.1f, WrapMode.Once));
-        Add(animation, MakeClip(ScreenHelper.HitClip, 0.4f, y - 0.1f, 0.95f, WrapMode.Once));
-        Add(animation, MakeClip(ModelReaction.RoarClip, 1.0f, y + 0.2f, 1.15f, WrapMode.Once));
-        Add(animation, MakeClip(ScreenHelper.DownClip, 0.8f, 0.3f, 0.6f, WrapMode.Once));
+        // The head rides on the body's top as the body stretches and squashes: a head moved
+        // apart from it would open a seam across the model.
+        Transform body = transform.Find(BodyName);
+        bodyFoot = body != null ? body.localPosition.y : 0f;
+        // (clip, seconds, the body's height scale at the middle)
+        Add(animation, MakeClip(ModelReaction.IdleClip, 1.2f, 1.04f, WrapMode.Loop));
+        Add(animation, MakeClip(ScreenHelper.AttackClip, 0.6f, 0.85f, WrapMode.Once));
+        Add(animation, MakeClip(ScreenHelper.SkillClip, 0.8f, 1.2f, WrapMode.Once));
+        Add(animation, MakeClip(ScreenHelper.HitClip, 0.4f, 0.92f, WrapMode.Once));
+        Add(animation, MakeClip(ModelReaction.RoarClip, 1.0f, 1.2f, WrapMode.Once));
+        Add(animation, MakeClip(ScreenHelper.DownClip, 0.8f, 0.6f, WrapMode.Once));
         animation.clip = animation[ModelReaction.IdleClip].clip;
     }
 
@@ -33,9 +36,18 @@ public class GeneratedClips : MonoBehaviour
         animation.AddClip(clip, clip.name);
     }
 
-    // Out from the rest pose and back over the clip's length.
-    AnimationClip MakeClip(string name, float seconds, float headY, float bodyScaleY, WrapMode wrap)
+    // Where the head stands on a body scaled by that much of its rest height.
+    public float HeadOnBody(float bodyScaleY)
     {
+        return bodyFoot + (headHeight - bodyFoot) * bodyScaleY;
+    }
+
+    float bodyFoot;
+
+    // Out from the rest pose and back over the clip's length.
+    AnimationClip MakeClip(string name, float seconds, float bodyScaleY, WrapMode wrap)
+    {
+        float headY = HeadOnBody(bodyScaleY);
         var clip = new AnimationClip();
         clip.name = name;
         clip.wrapMode = wrap;

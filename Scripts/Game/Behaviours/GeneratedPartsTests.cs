@@ -59,6 +59,7 @@ namespace KestoEngineTests
                 model.SetActive(false);
                 GameObject body = RoadWorld.Child(model, GeneratedClips.BodyName);
                 body.transform.localScale = GeneratedClips.BodyScale;
+                body.transform.localPosition = new Vector3(0f, 0.1f, 0f);
                 GameObject head = RoadWorld.Child(model, GeneratedClips.HeadName);
                 head.transform.localPosition = new Vector3(0f, 0.75f, 0f);
                 model.AddComponent<GeneratedClips>();
@@ -73,15 +74,29 @@ namespace KestoEngineTests
                 }
                 Check.True(animation.clip == animation[ModelReaction.IdleClip].clip, "idle is the default clip");
 
+                // In every clip the head rides on the body's top, so no seam opens between them
+                // (the body's foot at 0.1, its top at rest at the head's 0.75).
+                foreach (string clip in CreatureViewerScreen.PickerClips)
+                {
+                    AnimationState state = animation[clip];
+                    animation.Play(clip);
+                    foreach (float t in new[] { 0.25f, 0.5f, 0.75f })
+                    {
+                        state.time = state.length * t;
+                        animation.Sample();
+                        double top = 0.1 + (0.75 - 0.1) * body.transform.localScale.y;
+                        Check.Near(top, head.transform.localPosition.y, 1e-4, clip + " at " + t + ": the head on the body's top");
+                    }
+                }
                 // In the middle of the roar the head is up and the body taller; the axes without a
                 // change keep their values (a left-out axis would be driven to 0).
                 AnimationState roar = animation[ModelReaction.RoarClip];
                 Check.True(animation.Play(ModelReaction.RoarClip), "played");
                 roar.time = roar.length / 2f;
                 animation.Sample();
-                Check.Near(0.95, head.transform.localPosition.y, 1e-4, "head up");
+                Check.Near(0.1 + 0.65 * 1.2, head.transform.localPosition.y, 1e-4, "head up");
                 Check.Near(0.0, head.transform.localPosition.x, 1e-6, "head x");
-                Check.Near(1.15, body.transform.localScale.y, 1e-4, "body taller");
+                Check.Near(1.2, body.transform.localScale.y, 1e-4, "body taller");
                 Check.Near(1.0, body.transform.localScale.x, 1e-4, "body width kept");
                 Check.Near(0.8, body.transform.localScale.z, 1e-4, "body depth kept");
                 roar.time = roar.length;

@@ -70,6 +70,13 @@ public static class BattleContent
         content.Prefab(PagePath, BattlePage(content));
     }
 
+    // The page's kick when the enemy strikes or a bomb goes off, in units of the 960-unit-high
+    // page at its peak (the punch curve's highest swing is 0.627 of its strength; the UI root
+    // makes the page's height two world units): a few pixels, well inside the backdrop's bleed.
+    public const float ShakePeakX = 12f, ShakePeakY = 8f;
+    public const float PunchPeak = 0.627f, WorldPerPageUnit = 2f / 960f;
+    public const float BackdropBleed = PagePictures.BattleBleed * 640f / PagePictures.BackgroundWidth;
+
     // The screen's parent shakes by this event.
     static void AddShake()
     {
@@ -81,8 +88,8 @@ public static class BattleContent
             shake.eventName = BattleNames.ShakeEvent;
             shake.playOnStart = false;
             shake.tweenType = MotionTweenEvent.TweenType.KickPlace;
-            shake.Parameters["xaxis"] = 12f;
-            shake.Parameters["yaxis"] = 8f;
+            shake.Parameters["xaxis"] = ShakePeakX * WorldPerPageUnit / PunchPeak;
+            shake.Parameters["yaxis"] = ShakePeakY * WorldPerPageUnit / PunchPeak;
             shake.Parameters["duration"] = 0.3f;
             shake.StoreParameters();
         }
@@ -98,7 +105,7 @@ public static class BattleContent
         background.transform.localPosition = new Vector3(0f, 0f, 2f);
         background.AddComponent<UIWidgetPanel>();
         // The screen's 640 by 960 and the picture's bleed round it, at the picture's own scale.
-        const float bleed = 2f * PagePictures.BattleBleed * 640f / PagePictures.BackgroundWidth;
+        const float bleed = 2f * BackdropBleed;
         parts.Sprite(background, "Face", PagePictures.BattleBackgroundSprite, 0f, 0f, 640f + bleed, 960f + bleed, 1);
         BattleScreen screen = page.AddComponent<BattleScreen>();
         screen.showBossPreview = false;
@@ -153,7 +160,7 @@ public static class BattleContent
         screen.fusionHint = Child(page, BattleNames.FusionHintName, 0f, -150f);
         // The plate and the words each on a layer of their own, the words in front.
         PageBuilder.Layer(parts.Sprite(screen.fusionHint, "Plate", "white", 0f, 0f, 520f, 40f, 4), -1f).GetComponent<UISpriteWidget>().color = new Color(0f, 0f, 0f, 0.6f);
-        PageBuilder.Layer(parts.Label(screen.fusionHint, "Text", 0f, 0f), -3f).GetComponent<UILabelWidget>().text = BattleNames.FusionHintText;
+        PageBuilder.Layer(parts.Label(screen.fusionHint, BattleNames.FusionHintTextChild, 0f, 0f), -3f).GetComponent<UILabelWidget>().text = BattleNames.FusionHintText;
         screen.fusionHint.SetActive(false);
         screen.partyDebugLabel = parts.Label(page, "PartyDebug", -250f, -200f);
         screen.enemyDebugLabel = parts.Label(page, "EnemyDebug", -250f, 300f);

@@ -83,15 +83,15 @@ public static class BattleHelpersContent
         AddFusionPanel(content, icon, first);
     }
 
-    // The fusion effect's ten frames (from deep blue to white) and its final texture (white),
-    // generated.
+    // The fusion effect's ten frames (a swell between two close blues and back) and its final
+    // texture (white), generated.
     static Texture2D AddEffectTextures(ContentBuilder content)
     {
         Texture2D first = null;
         for (int i = 0; i <= 10; ++i)
         {
             string name = i < 10 ? FusionEffect.FramePrefix + "frame" + i.ToString("00") : FusionEffect.FinalTexturePath;
-            Color colour = i < 10 ? Color.Lerp(new Color(0.1f, 0.2f, 0.8f, 1f), Color.white, i / 10f) : Color.white;
+            Color colour = i < 10 ? FusionEffect.FrameColour(i) : Color.white;
             Texture2D texture = new Texture2D(8, 8);
             texture.name = name.Substring(name.LastIndexOf('/') + 1);
             Color[] pixels = new Color[64];
@@ -136,6 +136,9 @@ public static class BattleHelpersContent
     const float LevelUpZ = PageBuilder.LevelUpZ;
 
     const float ResultGaugeWidth = 400f, ResultGaugeY = 150f;
+    // The result's captions: what its counted figures are, and what its empty rows mean.
+    public const string ExperienceCaption = "Experience gained", ToNextCaption = "To the next level";
+    public const string NoDropText = "No creature dropped", NoDepartureText = "No creature left the reserve";
 
     static void AddResultPanel(ContentBuilder content, GameObject icon)
     {
@@ -177,20 +180,23 @@ public static class BattleHelpersContent
         // The pivot's setter keeps the drawn place: the left end is placed after it.
         gauge.pivot = UIWidget.PivotPoint.Left;
         panel.gauge.transform.localPosition = new Vector3(-ResultGaugeWidth * 0.5f, ResultGaugeY, 0f);
+        // The two figures the panel counts, each after its caption.
+        BattleLooks.Label(Label(panel.victoryPanelA, "ExperienceCaption"), ExperienceCaption, new Vector3(-90f, 90f, 0f), 3);
         panel.experienceLabel = Label(panel.victoryPanelA, "Experience");
-        BattleLooks.Label(panel.experienceLabel, "", new Vector3(0f, 90f, 0f), 3);
+        BattleLooks.Label(panel.experienceLabel, "", new Vector3(140f, 90f, 0f), 3);
         panel.titleLabel = Label(panel.victoryPanelA, "Title");
         BattleLooks.Label(panel.titleLabel, "", new Vector3(0f, 210f, 0f), 3);
+        BattleLooks.Label(Label(panel.victoryPanelA, "ToNextCaption"), ToNextCaption, new Vector3(-90f, 40f, 0f), 3);
         panel.toNextLabel = Label(panel.victoryPanelA, "ToNext");
-        BattleLooks.Label(panel.toNextLabel, "", new Vector3(0f, 40f, 0f), 3);
+        BattleLooks.Label(panel.toNextLabel, "", new Vector3(140f, 40f, 0f), 3);
         panel.dropIconParent = Child(panel.victoryPanelB, "Drops");
         panel.dropIconParent.transform.localPosition = new Vector3(-200f, -100f, 0f);
         panel.noDropObject = Label(panel.victoryPanelB, "NoDrop");
-        BattleLooks.Label(panel.noDropObject, "no drop", new Vector3(0f, -60f, 0f), 3);
+        BattleLooks.Label(panel.noDropObject, NoDropText, new Vector3(0f, -60f, 0f), 3);
         panel.departureIconParent = Child(panel.victoryPanelB, "Departures");
         panel.departureIconParent.transform.localPosition = new Vector3(-200f, -160f, 0f);
         panel.noDepartureObject = Label(panel.victoryPanelB, "NoDeparture");
-        BattleLooks.Label(panel.noDepartureObject, "no departure", new Vector3(0f, -160f, 0f), 3);
+        BattleLooks.Label(panel.noDepartureObject, NoDepartureText, new Vector3(0f, -160f, 0f), 3);
         panel.nextButton = Button(go, "Next");
         BattleLooks.Sprite(panel.nextButton, "button", new Vector3(0f, -260f, 0f), new Vector2(200f, 60f), 1);
         GameFont.Caption(panel.nextButton, "Next", 3);
@@ -201,7 +207,7 @@ public static class BattleHelpersContent
         panel.defeatDepartureIconParent = Child(panel.defeatPanel, "Departures");
         panel.defeatDepartureIconParent.transform.localPosition = new Vector3(-200f, -160f, 0f);
         panel.noDefeatDepartureObject = Label(panel.defeatPanel, "NoDeparture");
-        BattleLooks.Label(panel.noDefeatDepartureObject, "no departure", new Vector3(0f, -160f, 0f), 3);
+        BattleLooks.Label(panel.noDefeatDepartureObject, NoDepartureText, new Vector3(0f, -160f, 0f), 3);
         BattleLooks.Label(Label(panel.defeatPanel, "Title"), DefeatTitle, new Vector3(0f, 280f, 0f), 3);
         // The line the battle fills when the party falls.
         BattleLooks.Label(Label(panel.defeatPanel, BattleNames.DefeatLabel), BattleNames.DefeatText, new Vector3(0f, 100f, 0f), 3);

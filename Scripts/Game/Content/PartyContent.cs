@@ -161,6 +161,12 @@ public static class PartyContent
         screen.clearEntry = parts.Entry(page, PartyNames.ClearEntry, 0f, -250f, 180f, 80f);
         parts.Caption(screen.clearEntry, "Clear");
         screen.backEntry = parts.BackEntry(page, 200f, -250f, 180f, 80f);
+        // Over the list's place when it holds no creature: why, in one line.
+        screen.emptyNote = parts.Label(page, "EmptyNote", 0f, 250f, GameFont.Small);
+        UILabelWidget note = screen.emptyNote.GetComponent<UILabelWidget>();
+        note.wrapWidth = 560;
+        note.lineLimit = 1;
+        screen.emptyNote.SetActive(false);
         return page;
     }
 

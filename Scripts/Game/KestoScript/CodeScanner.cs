@@ -353,6 +353,8 @@ public class CodeScanner : MonoBehaviour
             panelObject.SendMessage("ShowGuides", SendMessageOptions.RequireReceiver);
         if (!coverArrived)
             MoveCover();
+        else
+            HideClearCover();
         stepCounter = stepCounter + 1;
         if (stepCounter > 49)
         {
@@ -394,6 +396,15 @@ public class CodeScanner : MonoBehaviour
         coverArrived = true;
         accepting = true;
         MotionTween.TintToward(coverPlane, new ScriptTable("tint", Color.clear, "duration", 1.0f));
+    }
+
+    // Once its tint has run out to clear, the screen-sized cover shows nothing: drawn on, it
+    // would cost a blend of every pixel of the screen each frame.
+    void HideClearCover()
+    {
+        Renderer cover = coverPlane != null ? coverPlane.renderer : null;
+        if (cover != null && cover.enabled && cover.material.color.a <= 0.004f)
+            cover.enabled = false;
     }
 
     void SubmitCode()

@@ -150,6 +150,11 @@ namespace KestoEngineTests
                 Check.Same(-s.coverStopY, s.coverPlane.transform.localPosition.y);
                 scan.Fixed(1);
                 Check.True(scan.panel.scanArea.activeSelf && scan.panel.guideObject.activeSelf, "guides while accepting");
+                // The cover tints to clear over a second; clear, it is no longer drawn.
+                Check.True(cover.renderer.enabled, "drawn while it tints");
+                RoadWorld.Wait(1.2);
+                scan.Fixed(1);
+                Check.False(cover.renderer.enabled, "not drawn once clear");
             }
         }
 

@@ -46,7 +46,8 @@ public class AreaListScreen : MonoBehaviour
             GameObject row = (GameObject)Instantiate(rowPrefab);
             row.name = area.name;
             row.GetComponentInChildren<UILabelWidget>().text = area.name;
-            QuestRows.FillSprites(row.transform.Find(RoadNames.StarHolder), area.markCount, RoadNames.FilledStarSprite);
+            // Stars follow play: the area's count for the share of its stages cleared.
+            QuestRows.FillSprites(row.transform.Find(RoadNames.StarHolder), QuestRows.EarnedStars(area, manager.stageProgress), RoadNames.FilledStarSprite);
             builtRows.Add(row);
             QuestRows.SetClick(row, gameObject, "OnAreaClicked");
             row.transform.Find(RoadNames.NewMark).gameObject.SetActive(area.id == maxArea && !allCleared);

@@ -49,6 +49,8 @@ public class CreatureViewerScreen : MonoBehaviour
     public bool keepSourceState = true;
     public CreatureViewerState state;
     public bool leaving;
+    // Set once the reveal has ended and the creature can be turned and tapped.
+    public bool revealed;
 
     public void OpenWithSource(string flagText)
     {
@@ -66,7 +68,20 @@ public class CreatureViewerScreen : MonoBehaviour
         UIMessageOnEvent click = confirmButton.GetComponent<UIMessageOnEvent>();
         click.messageTarget = gameObject;
         click.messageName = BackMessage;
+        // The scan page's own way out, before a code is read as after.
+        WireBackEntry();
         StartCoroutine(PrepareSequence());
+    }
+
+    void WireBackEntry()
+    {
+        backEntry = GameObject.Find(RoadNames.BackEntry);
+        if (backEntry == null)
+            return;
+        backEntry.SetActive(true);
+        UIMessageOnEvent back = backEntry.GetComponent<UIMessageOnEvent>();
+        back.messageTarget = gameObject;
+        back.messageName = BackMessage;
     }
 
     IEnumerator PrepareSequence()
@@ -82,6 +97,8 @@ public class CreatureViewerScreen : MonoBehaviour
 
     void Update()
     {
+        if (leaving)
+            return;
         switch (state)
         {
             case CreatureViewerState.WaitingForSource:
@@ -128,7 +145,13 @@ public class CreatureViewerScreen : MonoBehaviour
     public void Build()
     {
         if (openedWithSource)
+        {
             RegisterScannedCreature();
+            // The scan is over: its area's veil would lie over the stage and cost a blend of
+            // most of the screen each frame.
+            if (sourcePanel != null && sourcePanel.scanArea != null)
+                sourcePanel.scanArea.SetActive(false);
+        }
 
         stagePrefab = (GameObject)Instantiate(stagePrefab);
         Transform stage = stagePrefab.transform;
@@ -157,10 +180,7 @@ public class CreatureViewerScreen : MonoBehaviour
         slider.notifyTarget = gameObject;
         slider.value = 0.5f;
 
-        backEntry = GameObject.Find(RoadNames.BackEntry);
-        UIMessageOnEvent back = backEntry.GetComponent<UIMessageOnEvent>();
-        back.messageTarget = gameObject;
-        back.messageName = BackMessage;
+        WireBackEntry();
 
         model = LoadModel();
         if (model != null)
@@ -186,7 +206,7 @@ public class CreatureViewerScreen : MonoBehaviour
 
         model.AddComponent<ModelReaction>();
         model.GetComponent<ModelReaction>().PlayIdle();
-        backEntry.SetActive(false);
+        // The back entry stays: the page can be left while the creature is revealed.
         model.SetActive(false);
 
         effectPrefab = (GameObject)Instantiate(effectPrefab);
@@ -306,7 +326,7 @@ public class CreatureViewerScreen : MonoBehaviour
 
         helper.PlayModelAnimation(model, ModelReaction.IdleClip);
         ScriptLog.Log(DebugText + "revealed " + creatureName);
-        backEntry.SetActive(true);
+        revealed = true;
         UIMessageOnEvent tap = model.AddComponent<UIMessageOnEvent>();
         tap.messageTarget = model;
         tap.messageName = "OnTapped";
@@ -397,6 +417,9 @@ public class CreatureViewerScreen : MonoBehaviour
         if (leaving)
             return;
         leaving = true;
+        // The scan's follow-up and the reveal stop here: a code read just before leaves no
+        // creature built on the way out.
+        StopAllCoroutines();
         SoundManager.GetSoundManager().PlaySound(SoundIds.EffectId1);
         DestroyTaggedObjects();
         UISpriteWidget sprite = sender != null ? sender.GetComponentInChildren<UISpriteWidget>() : null;

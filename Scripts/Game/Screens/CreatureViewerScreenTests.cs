@@ -109,14 +109,16 @@ namespace KestoEngineTests
                 Check.False(viewer.Stage.transform.Find(CreatureViewerScreen.PlatformName).gameObject.activeSelf, "no platform");
                 Check.False(viewer.picker.activeSelf || viewer.slider.activeSelf, "no picker or slider");
                 Check.True(model.GetComponent<ModelReaction>() != null, "it reacts");
-                Check.False(model.activeSelf || viewer.back.activeSelf, "hidden until the reveal");
+                Check.False(model.activeSelf || viewer.screen.revealed, "hidden until the reveal");
+                Check.True(viewer.back.activeSelf && viewer.back.GetComponent<UIMessageOnEvent>().messageName == "OnBackClicked",
+                    "the way back there throughout");
                 Check.Equal("open", string.Join(" ", world.overlay.heard.ToArray()));
                 RoadWorld.Wait(1.6);
                 Check.True(model.activeSelf, "shown after 1.5 s");
                 RoadWorld.Wait(1.3);
-                Check.False(viewer.back.activeSelf, "not yet at 2.9 s");
+                Check.False(viewer.screen.revealed, "not yet at 2.9 s");
                 RoadWorld.Wait(0.2);
-                Check.True(viewer.back.activeSelf, "the back entry at 3.0 s");
+                Check.True(viewer.screen.revealed, "revealed at 3.0 s");
                 Check.Equal(CreatureViewerState.Rotating, viewer.screen.state);
                 Check.False(viewer.screen.effectPrefab.GetComponent<ParticleSystem>().enableEmission, "emission stopped");
                 Check.Equal(Color.gray, viewer.Stage.transform.Find(CreatureViewerScreen.TintChildName).GetComponent<UISpriteWidget>().color, "backdrop tinted");
@@ -156,10 +158,10 @@ namespace KestoEngineTests
                 // The harness's frames do not advance animations: the roar plays until stopped.
                 RoadWorld.Wait(3.0);
                 Check.True(model.GetComponent<Animation>().IsPlaying(ModelReaction.RoarClip), "roaring");
-                Check.False(viewer.back.activeSelf, "the reveal waits for the roar's end");
+                Check.False(viewer.screen.revealed, "the reveal waits for the roar's end");
                 model.GetComponent<Animation>().Stop();
                 UIKitFrames.Steps(2, RoadWorld.Frame);
-                Check.True(viewer.back.activeSelf, "revealed after the roar");
+                Check.True(viewer.screen.revealed, "revealed after the roar");
                 Check.Equal(CreatureViewerState.Rotating, viewer.screen.state);
 
                 // Zoom 0.75 to 2.25 times the base scale.
@@ -210,6 +212,7 @@ namespace KestoEngineTests
                 Check.True(viewer.screen.introPrefab != null && viewer.screen.introPrefab.name.Contains("Clone"), "the intro made");
                 RoadWorld.Wait(1.0);
                 Check.Equal(CreatureViewerState.WaitingForSource, viewer.screen.state);
+                viewer.panel.scanArea.SetActive(true);
                 viewer.panel.SetCode("ABCD");
                 viewer.panel.MarkReady();
                 UIKitFrames.Steps(1, RoadWorld.Frame);
@@ -218,6 +221,7 @@ namespace KestoEngineTests
                 Check.True(viewer.screen.model == null, "built after 1.5 s");
                 RoadWorld.Wait(0.2);
                 Check.Equal("mk0002", viewer.screen.creatureName, "the code's creature");
+                Check.False(viewer.panel.scanArea.activeSelf, "the scan area's veil gone from the stage");
                 Check.False(viewer.screen.waitIndicator.transform.parent.gameObject.activeSelf);
                 Check.True(world.manager.partnerNames.Contains("mk0002"), "a partner");
                 Check.Equal(1, world.manager.ownedCreatures.Counts["mk0002"]);
@@ -237,6 +241,40 @@ namespace KestoEngineTests
                 Check.Equal(RoadNames.HomeScene + "/" + RoadNames.OpenDefault + "/", world.Switched());
                 Check.True(world.manager.isReturning);
                 Check.Equal("close", world.overlay.heard[world.overlay.heard.Count - 1]);
+            }
+        }
+
+        // Back on the scan page leaves it whenever it is pressed: while the scan waits for a code,
+        // and once a code is read but before its creature is built, when the follow-up stops and
+        // nothing is built or registered.
+        public static void TestBackLeavesTheScanPageBeforeAndAfterACodeIsRead()
+        {
+            foreach (bool codeRead in new[] { false, true })
+            {
+                using (var world = new RoadWorld())
+                {
+                    var viewer = new ViewerPage(world);
+                    SaveFileStore.DeleteFile(GameSettings.saveName, StorageFolder.Persistent);
+                    GameObject stageTemplate = viewer.screen.stagePrefab;
+                    viewer.screen.OpenWithSource("false");
+                    RoadWorld.Wait(0.5);
+                    Check.True(viewer.back.activeSelf, "the way back shown, code read " + codeRead);
+                    if (codeRead)
+                    {
+                        viewer.panel.SetCode("ABCD");
+                        viewer.panel.MarkReady();
+                        UIKitFrames.Steps(1, RoadWorld.Frame);
+                        Check.Equal(CreatureViewerState.Building, viewer.screen.state, "the follow-up under way");
+                        RoadWorld.Wait(0.6);
+                    }
+                    RoadWorld.Click(viewer.back);
+                    RoadWorld.Wait(1.1);
+                    Check.Equal(RoadNames.HomeScene + "/" + RoadNames.OpenDefault + "/", world.Switched(), "home, code read " + codeRead);
+                    RoadWorld.Wait(2.0);
+                    Check.True(viewer.screen.model == null && viewer.screen.stagePrefab == stageTemplate, "nothing built, code read " + codeRead);
+                    Check.False(world.manager.partnerNames.Contains("mk0002"), "nothing registered, code read " + codeRead);
+                    Check.False(System.IO.File.Exists(SaveFileStore.GetFilePath(GameSettings.saveName, StorageFolder.Persistent)), "no save");
+                }
             }
         }
 

@@ -36,6 +36,8 @@ public class MemberSelectScreen : MonoBehaviour
     public GameObject sortIcon;
     public GameObject rowPrefab;
     public GameObject confirmButton;
+    // Shown instead of an empty list, saying why it is empty.
+    public GameObject emptyNote;
     public MemberSortMode sortMode = MemberSortMode.Column4;
     public MemberSortMode nextSortMode = MemberSortMode.Column5;
     public bool initialized;
@@ -167,6 +169,7 @@ public class MemberSelectScreen : MonoBehaviour
             ++n;
         }
         ScriptLog.Log("MemberSelectScreen: " + entries.Count + " rows");
+        ShowEmptyNote(n == 0, memberSlot, shown.Count > 0);
         entries.Add(backEntry);
         entries.Add(sortEntry);
         if (manager.debugMode)
@@ -182,6 +185,24 @@ public class MemberSelectScreen : MonoBehaviour
         ScriptLog.Log("MemberSelectScreen: cursor " + MenuDial.cursorIndex);
         state = MemberSelectState.Ready;
         leaving = false;
+    }
+
+    // A member slot takes partners of its kind only; any list lists only the copies the party
+    // does not hold already.
+    public const string NoPartnerText = "No partner of this kind yet: scan one in the viewer";
+    public const string NoneFreeText = "Every creature of this list is in the party already";
+    public const string NoneOfKindText = "No creature of this kind: press Sort for another list";
+
+    void ShowEmptyNote(bool empty, bool memberSlot, bool anyListed)
+    {
+        if (emptyNote == null)
+            return;
+        emptyNote.SetActive(empty);
+        if (!empty)
+            return;
+        string text = anyListed ? NoneFreeText : memberSlot ? NoPartnerText : NoneOfKindText;
+        emptyNote.GetComponent<UILabelWidget>().text = text;
+        ScriptLog.Log("MemberSelectScreen: empty, " + text);
     }
 
     void Update()

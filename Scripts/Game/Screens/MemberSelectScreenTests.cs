@@ -32,6 +32,7 @@ namespace KestoEngineTests
                 screen.clearEntry = world.road.Entry(page, PartyNames.ClearEntry);
                 screen.sortIcon = world.Widget<UISpriteWidget>(page, "SortIcon");
                 screen.confirmButton = world.road.Confirm;
+                screen.emptyNote = world.Widget<UILabelWidget>(page, "EmptyNote");
             }
 
             public string Rows()
@@ -78,6 +79,33 @@ namespace KestoEngineTests
                 // Fourth column: mk0002 30, mk0004 30, mk0003 20 (placed), mk0001 10, mk0005 5, mk0075 3, mk0030 1.
                 Check.Equal("000mk0002:num_1 001mk0004:num_1 002mk0001:num_1 003mk0005:num_1 004mk0075:num_1 005mk0030:num_1", page.Rows());
             }
+        }
+
+        // An empty list says why: no partner of the slot's kind though one of its kind is owned
+        // (mk0003 owned, not a partner), or every copy in the party already (mk0003 placed in
+        // the slot itself); a list with rows says nothing.
+        public static void TestAnEmptyListSaysWhy()
+        {
+            var cases = new[] {
+                new { partners = "mk0001,mk0002", slot = 2, note = MemberSelectScreen.NoPartnerText },
+                new { partners = "mk0001,mk0002,mk0003,mk0005", slot = 2, note = MemberSelectScreen.NoneFreeText },
+                new { partners = "mk0001,mk0002,mk0003,mk0005", slot = 1, note = (string)null },
+            };
+            foreach (var c in cases)
+                using (var world = new PartyWorld())
+                {
+                    world.Save(Owned, Owned, c.partners, "mk0001,,mk0003", 3);
+                    world.Manager.selectedSlot = c.slot;
+                    var page = new MemberPage(world);
+                    page.screen.Open();
+                    string what = "slot " + c.slot + " partners " + c.partners;
+                    Check.Equal(c.note != null, page.screen.emptyNote.activeSelf, what);
+                    if (c.note != null)
+                    {
+                        Check.Equal("", page.Rows(), what + ": no row");
+                        Check.Equal(c.note, page.screen.emptyNote.GetComponent<UILabelWidget>().text, what);
+                    }
+                }
         }
 
         public static void TestTheSortCyclesAndTheCursorRestsOnSort()

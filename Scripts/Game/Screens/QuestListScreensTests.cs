@@ -125,8 +125,10 @@ namespace KestoEngineTests
                         Check.Equal(row.name.EndsWith(" " + c[2]) && (int)c[2] != 0, ListPage.Shown(row, RoadNames.NewMark), what + " new mark " + row.name);
                     }
                     Check.Equal("Area 1", screen.builtRows[0].GetComponentInChildren<UILabelWidget>().text);
-                    // Area 1 has one star, area 2 more than its three, area 3 none.
-                    Check.Equal("star_full star_empty star_empty", ListPage.Sprites(screen.builtRows[0], RoadNames.StarHolder), what);
+                    // Stars follow play: area 1's one once its two stages are cleared (none on a new
+                    // game), area 2's more than its three, area 3's none.
+                    Check.Equal((int)c[0] == 0 ? "star_empty star_empty star_empty" : "star_full star_empty star_empty",
+                        ListPage.Sprites(screen.builtRows[0], RoadNames.StarHolder), what);
                     if (screen.builtRows.Count >= 3)
                     {
                         Check.Equal("star_full star_full star_full", ListPage.Sprites(screen.builtRows[1], RoadNames.StarHolder));
@@ -137,6 +139,18 @@ namespace KestoEngineTests
                     Check.Equal("open", string.Join(" ", world.overlay.heard.ToArray()));
                 }
             }
+        }
+
+        // An area's stars: its count's share for the share of its stages cleared, whole once all are.
+        public static void TestAnAreasStarsFollowItsClearedStages()
+        {
+            // star count, stages cleared, stages, stars
+            int[][] cases = {
+                new[] { 3, 0, 2, 0 }, new[] { 3, 1, 2, 1 }, new[] { 3, 2, 2, 3 }, new[] { 3, 1, 1, 3 },
+                new[] { 3, 2, 3, 2 }, new[] { 5, 2, 2, 5 }, new[] { 0, 1, 1, 0 }, new[] { 3, 0, 0, 0 },
+            };
+            foreach (int[] c in cases)
+                Check.Equal(c[3], QuestRows.EarnedStars(c[0], c[1], c[2]), c[0] + " stars, " + c[1] + " of " + c[2] + " cleared");
         }
 
         // The first frame scrolls to the cursor row unasked; the back entry scrolls to the first

@@ -49,6 +49,39 @@ public static class QuestRows
         group.FindChild(RoadNames.ClearMarks[2]).gameObject.SetActive(flags.mark3);
     }
 
+    // A stage's clear marks as it has earned them: its table's marks once it is cleared (its
+    // number below the progress), none before.
+    public static void ShowEarnedMarks(Transform owner, StageMarkData flags, int stage, int progress)
+    {
+        ShowClearMarks(owner, flags);
+        if (stage >= progress)
+            foreach (Transform mark in owner.FindChild(RoadNames.MarksGroup))
+                mark.gameObject.SetActive(false);
+    }
+
+    // The stars an area has earned: its star count's share for the share of its stages cleared
+    // (all of them past the road's end).
+    public static int EarnedStars(int starCount, int stagesCleared, int stages)
+    {
+        if (stages <= 0 || stagesCleared <= 0)
+            return 0;
+        if (stagesCleared >= stages)
+            return starCount;
+        return starCount * stagesCleared / stages;
+    }
+
+    public static int EarnedStars(AreaData area, int progress)
+    {
+        List<StageData> stages = DataTableLoader.LoadStagesOfArea(area.id.ToString(CultureInfo.InvariantCulture));
+        if (stages == null)
+            return 0;
+        int cleared = 0;
+        foreach (StageData stage in stages)
+            if (stage.number < progress)
+                ++cleared;
+        return EarnedStars(area.markCount, cleared, stages.Count);
+    }
+
     // The first count children of the holder get the sprite; the others keep the prefab's.
     public static void FillSprites(Transform holder, int count, string spriteName)
     {

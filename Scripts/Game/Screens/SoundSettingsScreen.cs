@@ -126,6 +126,46 @@ public class SoundSettingsScreen : MonoBehaviour
         MenuDial.cursorIndex = VolumeSlider.LevelFromValue(selectedEntry.GetComponent<UISliderControl>().value);
         MenuDial.itemCount = LevelCount;
         SetClick(confirmButton, "ConfirmLevel");
+        // A tap on one of the entry's level bars sets that level at once.
+        if (sender.name != RoadNames.ConfirmButton)
+        {
+            int level = LevelUnderPointer(selectedEntry);
+            if (level >= 0)
+                SetLevel(level);
+        }
+    }
+
+    // The entry being adjusted takes the level and is confirmed with it (and saved).
+    public void SetLevel(int level)
+    {
+        if (state != SoundSettingsState.AdjustingLevel)
+            return;
+        MenuDial.cursorIndex = level;
+        ApplyCursorToSlider();
+        ConfirmLevel();
+    }
+
+    // The level of the entry's bar under the pointer that made the tap; -1 off its bars.
+    static int LevelUnderPointer(GameObject entry)
+    {
+        Camera camera = UICamera.activeCamera != null ? UICamera.activeCamera : ScreenHelper.GetScreenHelper().uiCamera;
+        if (camera == null)
+            return -1;
+        Vector2 at = UICamera.activePointer != null ? UICamera.activePointer.position : UICamera.lastPointerPosition;
+        // Each bar reaches halfway to its neighbours: a tap between two bars takes the nearer.
+        List<UIWidget> bars = entry.GetComponent<VolumeSlider>().bars;
+        float spacing = bars.Count > 1
+            ? Mathf.Abs(camera.WorldToScreenPoint(bars[1].transform.position).x - camera.WorldToScreenPoint(bars[0].transform.position).x) : 0f;
+        for (int i = 0; i < bars.Count; ++i)
+        {
+            Transform t = bars[i].transform;
+            Vector3 a = camera.WorldToScreenPoint(t.TransformPoint(-0.5f, -0.5f, 0f));
+            Vector3 b = camera.WorldToScreenPoint(t.TransformPoint(0.5f, 0.5f, 0f));
+            float centre = (a.x + b.x) * 0.5f, half = Mathf.Max(Mathf.Abs(b.x - a.x), spacing) * 0.5f;
+            if (at.x >= centre - half && at.x <= centre + half && at.y >= Mathf.Min(a.y, b.y) && at.y <= Mathf.Max(a.y, b.y))
+                return i;
+        }
+        return -1;
     }
 
     static GameObject Child(GameObject entry, string name)

@@ -39,10 +39,12 @@ public class StageBriefingScreen : MonoBehaviour
         areaLabel.GetComponent<UILabelWidget>().text = area.name;
         areaIcon.GetComponent<UISpriteWidget>().spriteName = area.iconSprite;
         Transform info = areaLabel.transform.parent;
-        QuestRows.FillSprites(info.FindChild(RoadNames.StarHolder), area.markCount, RoadNames.FilledStarSprite);
+        int progress = GameController.GetGameController().stageProgress;
+        QuestRows.FillSprites(info.FindChild(RoadNames.StarHolder), QuestRows.EarnedStars(area, progress), RoadNames.FilledStarSprite);
         QuestRows.FillSprites(info.FindChild(RoadNames.MarkHolder), int.Parse(stage.markCountText, CultureInfo.InvariantCulture), RoadNames.MarkSprite);
         StageMarkData flags = DataTableLoader.FindStageMarks(stageKey);
-        QuestRows.ShowClearMarks(info, flags);
+        // An unplayed stage shows none of the ticks that mark a cleared one.
+        QuestRows.ShowEarnedMarks(info, flags, stage.number, progress);
         GameObject preview = (GameObject)Instantiate(previewPrefab);
         LayoutUtil.AttachChild(previewHolder, preview);
 

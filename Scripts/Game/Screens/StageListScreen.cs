@@ -61,11 +61,7 @@ public class StageListScreen : MonoBehaviour
                 ++m;
             }
             StageMarkData flags = DataTableLoader.FindStageMarks(stage.number.ToString(CultureInfo.InvariantCulture));
-            QuestRows.ShowClearMarks(row.transform, flags);
-            // A stage not yet cleared has earned none of its marks.
-            if (stage.number >= manager.stageProgress)
-                foreach (Transform mark in row.transform.FindChild(RoadNames.MarksGroup))
-                    mark.gameObject.SetActive(false);
+            QuestRows.ShowEarnedMarks(row.transform, flags, stage.number, manager.stageProgress);
             builtRows.Add(row);
             QuestRows.SetClick(row, gameObject, "OnStageClicked");
             row.transform.Find(RoadNames.NewMark).gameObject.SetActive(stage.number == reach && !allCleared);

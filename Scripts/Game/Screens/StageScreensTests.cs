@@ -223,6 +223,7 @@ namespace KestoEngineTests
             {
                 RoadWorld.Wait(RoadWorld.Frame);
                 world.manager.level = 3;
+                world.manager.stageProgress = 10;
                 world.manager.party.SetSlotByName(0, "mk0001");
                 world.manager.party.SetSlotByName(2, "mk0003");
                 world.manager.party.SetSlotByName(3, "mk0004");
@@ -254,6 +255,23 @@ namespace KestoEngineTests
                 Check.Equal("mark_full mark_full mark_full mark_empty mark_empty", briefing.Holder(RoadNames.MarkHolder), "row name 3");
                 Check.Equal("slot_empty_0 slot_empty_1 slot_empty_2", briefing.Sprites(briefing.members));
             }
+            // An unplayed stage shows none of its ticks, and its area none of its stars.
+            using (var world = new RoadWorld())
+            {
+                RoadWorld.Wait(RoadWorld.Frame);
+                world.manager.stageProgress = 5;
+                var briefing = new Briefing(world);
+                briefing.screen.Open("5");
+                Check.True(!briefing.Shown(0) && !briefing.Shown(1) && !briefing.Shown(2), "no tick before it is played");
+            }
+            using (var world = new RoadWorld())
+            {
+                RoadWorld.Wait(RoadWorld.Frame);
+                world.manager.stageProgress = 9;
+                var briefing = new Briefing(world);
+                briefing.screen.Open("9");
+                Check.Equal("star_empty star_empty star_empty star_empty", briefing.Holder(RoadNames.StarHolder), "area 4's two stars not yet earned");
+            }
         }
 
         public static void TestStartClosesTheOverlayThenEntersTheBattle()
@@ -262,8 +280,9 @@ namespace KestoEngineTests
             {
                 RoadWorld.Wait(RoadWorld.Frame);
                 var briefing = new Briefing(world);
+                world.manager.stageProgress = 6;
                 briefing.screen.Open("5");
-                Check.True(briefing.Shown(0) && !briefing.Shown(1) && briefing.Shown(2));
+                Check.True(briefing.Shown(0) && !briefing.Shown(1) && briefing.Shown(2), "a cleared stage's ticks");
                 world.overlay.heard.Clear();
                 RoadWorld.Click(world.Confirm);
                 RoadWorld.Click(briefing.screen.cursorEntries[2]);
