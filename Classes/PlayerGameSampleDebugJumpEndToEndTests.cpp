@@ -44,19 +44,10 @@ namespace
         for (const char* bad : { "autoplay: failed", "Unable to find", "Exception", "has no receiver" })
             if (log.find(bad) != std::string::npos)
                 return std::string("the log has \"") + bad + "\"";
-        // The page's nine buttons in three rows, each face whole to its ends (the face's grey near
-        // both) with its caption in white, and the two figures' names above them. The read-out's
-        // line at the bottom (the machine's memory) is left out of the comparison.
-        std::string pixels = "skip=0,890,640,70 ink=80,50,180,26=255,255,255 ink=380,50,120,26=255,255,255";
-        for (int i = 0; i < 9; ++i)
-        {
-            const int x = 120 + 200 * (i % 3), y = 500 + 110 * (i / 3);
-            pixels += " ink=" + std::to_string(x - 70) + "," + std::to_string(y - 12) + ",140,24=255,255,255 "
-                + std::to_string(x - 82) + "," + std::to_string(y - 30) + "=128,128,140 " + std::to_string(x + 82) + ","
-                + std::to_string(y - 30) + "=128,128,140";
-        }
+        // The page's pixel facts are its reference's own (Testing/golden/game-debug-data.facts). The
+        // read-out's line at the bottom (the machine's memory) is left out of the comparison.
         const std::string documents = PlatformShell::GetUserDocumentsFolder();
-        if (!SameAsGameGolden(TestBuildFolder(), documents, "debug-data.png", pixels))
+        if (!SameAsGameGolden(TestBuildFolder(), documents, "debug-data.png", "skip=0,890,640,70"))
             return "the debug data page differs from its reference in Testing/golden";
         return "";
     }

@@ -3,8 +3,8 @@
 // each gesture ("autoplay: tap NAME", "autoplay: hold NAME" until "autoplay: release NAME",
 // "autoplay: drag NAME TO"); this test reads them from the log as it grows and plays them with
 // fingers on the touch screen, so every event comes from the event camera's own rays. At the
-// end: the driver's result lines, the four captures against their references, and the storage
-// grid's background (532 x 276 layout units, one pixel each on the 640 x 960 screen).
+// end: the driver's result lines and the four captures against their references, whose facts hold
+// the storage grid's background (532 x 276 layout units, one pixel each on the 640 x 960 screen).
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
@@ -104,9 +104,9 @@ namespace
         return 1;
     }
 
-    bool SameAsReference(const std::string& shot, const std::string& pixels)
+    bool SameAsReference(const std::string& shot)
     {
-        return SameAsGameGolden(TestBuildFolder(), Documents(), shot, pixels);
+        return SameAsGameGolden(TestBuildFolder(), Documents(), shot, "");
     }
 
     int CheckTheInventory()
@@ -128,28 +128,11 @@ namespace
         for (const char* bad : { "autoplay: failed", "Unable to find", "corrupted", "Exception" })
             if (log.find(bad) != std::string::npos)
                 return Fail(std::string("the log has \"") + bad + "\"");
-        // The grid's background: from (54, 380) to (585, 655) from the top left, the showcase
-        // level's background (its camera clears to 0, 0, 0.2) around it.
-        RGBFile first = ReadPNGFileAsRGB(Documents() + "/inventory.png");
-        if (!first.ok || first.width != 640 || first.height != 960)
-            return Fail("inventory.png is missing or not 640 x 960");
-        const int frame[3] = { 38, 38, 51 };
-        const int level[3] = { 0, 0, 51 };
-        for (const auto& check : { std::make_pair(54, 380), std::make_pair(585, 380), std::make_pair(54, 655), std::make_pair(585, 655) })
-            if (!CheckScreenshotPixel(first, check.first, check.second, frame, "the grid's background corner").empty())
-                return 1;
-        for (const auto& check : { std::make_pair(53, 500), std::make_pair(586, 500), std::make_pair(300, 379), std::make_pair(300, 656) })
-            if (!CheckScreenshotPixel(first, check.first, check.second, level, "outside the grid's background").empty())
-                return 1;
-        // Pixels from the atlas cells' colours: a slot's grey times the vest's quality colour, the
-        // helm's icon, the figure's body and the vest's tint on it, the tooltip's frame kept inside
-        // the right edge with white letters of its text on it and a margin of the frame's colour
-        // on both sides of them, the marker spawned on the surface.
-        if (!SameAsReference("inventory.png", "90,420=51,75,29 400,90=230,51,51 160,200=140,128,115")
-            || !SameAsReference("inventory-equipped.png", "128,454=89,89,102 160,180=51,204,77")
-            || !SameAsReference("inventory-tooltip.png", "630,130=38,38,51 160,180=51,204,77 ink=512,110,110,20=255,255,255 "
-                   "495,150=38,38,51 634,150=38,38,51 634,135=38,38,51")
-            || !SameAsReference("inventory-dropped.png", "320,910=153,77,230 480,60=51,75,29"))
+        // The captures' pixel facts are their references' own (Testing/golden/game-NAME.facts): the
+        // storage grid's background with the level's round it, the atlas cells' colours in the
+        // slots and on the figure, the tooltip kept inside the right edge, the spawned marker.
+        if (!SameAsReference("inventory.png") || !SameAsReference("inventory-equipped.png")
+            || !SameAsReference("inventory-tooltip.png") || !SameAsReference("inventory-dropped.png"))
             return Fail("a capture differs from its reference in Testing/golden");
         fprintf(stderr, "e2e: the inventory page answers the touches\n");
         return 0;

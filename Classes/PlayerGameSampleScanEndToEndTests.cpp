@@ -140,27 +140,12 @@ namespace
             return Fail(problem);
         if (LogHasLine(log, "autoplay: turned 0"))
             return Fail("the drag did not turn the model");
-        // The grid's cells are 60 pixels from (80, 300) from the bottom left on the 640 x 960 screen
-        // at 320 dpi. The first three cells of BCDA (columns 1 to 3 of the bottom row) hold a marker:
-        // the markers' orange at 0.3 over the page's background (its lower half a little lighter
-        // than its top) seen through the scan area's white at 0.2; between two markers and on the
-        // fourth cell (column 0) only the page, and so near the top of the scan area, whose face
-        // lightens the page's dark blue (26,38,89). Round them the scan page's pictures: the
-        // viewfinder's light rim, the banner's ribbon and its dark caption, the next step's number
-        // (white), the guide's orange taps and the desk's line in white.
-        // The fade's and the revealed model's pixel facts are their references' own
-        // (Testing/golden/game-viewer-fade.facts, game-viewer-model.facts).
-        // The sub-menu over the home list: its plate (the list panel's blue) hides the entries
-        // behind it whole, the captions of its three entries printed, the list above and below it
-        // dimmed (the first entry's grey face darkened), the frame's confirm button not.
-        if (!SameAsGameGolden(TestBuildFolder(), Documents(), "viewer-options.png",
-                "110,300=26,36,77 100,460=26,36,77 320,130=31,33,46 300,870=51,153,255 ink=280,348,80,26=255,255,255 "
-                "ink=260,468,120,26=255,255,255 ink=280,588,80,26=255,255,255"))
+        // The captures' pixel facts are their references' own (Testing/golden/game-NAME.facts): the
+        // sub-menu over the home list, the scan page with three cells of the code tapped, the
+        // model's fade and the revealed model.
+        if (!SameAsGameGolden(TestBuildFolder(), Documents(), "viewer-options.png", ""))
             return Fail("viewer-options.png differs from its reference in Testing/golden");
-        if (!SameAsGameGolden(TestBuildFolder(), Documents(), "scan-grid.png",
-                "170,630=129,99,90 230,630=129,99,90 290,630=129,99,90 200,630=75,86,129 110,630=75,86,129 480,150=72,81,122 "
-                "7,480=217,230,255 200,50=230,191,51 ink=260,36,120,28=64,38,13 ink=530,100,60,80=255,255,255 "
-                "ink=140,110,300,50=255,140,38 ink=100,178,440,26=255,255,255")
+        if (!SameAsGameGolden(TestBuildFolder(), Documents(), "scan-grid.png", "")
             || !SameAsGameGolden(TestBuildFolder(), Documents(), "viewer-fade.png", "")
             || !SameAsGameGolden(TestBuildFolder(), Documents(), "viewer-model.png", ""))
             return Fail("a capture differs from its reference in Testing/golden");

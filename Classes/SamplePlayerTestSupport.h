@@ -162,5 +162,6 @@ std::vector<SamplePlayerRequest> ReadSamplePlayerRequests(const std::string& log
 SamplePlayerPoint SamplePlayerTouchPoint(const SamplePlayerPoint& pixels, int screenHeight);
 
 // The game's capture DOCUMENTS/SHOT against Testing/golden/game-SHOT through the image compare
-// tool of the build, with its pixel checks ("x,y=r,g,b ...").
+// tool of the build, with the reference's facts file and the checks the caller computes from its
+// run ("ink=x,y,w,h=r,g,b ...", "skip=x,y,w,h").
 bool SameAsGameGolden(const std::string& build, const std::string& documents, const std::string& shot, const std::string& pixels);
