@@ -174,7 +174,8 @@ TEST(PlayerGameSampleShowcaseEndToEnd, TwoRunsOnOneCacheFetchThePictureTwiceAndT
     const std::string options = " -option 'showcase-texture=" + server.URL("/showcase.png") + "' -option 'showcase-bundle="
         + server.URL("/showcase.bundle") + "'";
     const std::string buildData = "KESTO_BUILD_DIR='" + build + "' '" + source + "/tools/build-data' '" + work + "/game' -scripts '"
-        + source + "/Scripts/Game' -scripts 'Autoplay=" + source + "/Scripts/Autoplay' -content '" + source + "/Scripts/Game/Content' -content '" + source + "/Scripts/Autoplay/Content'"
+        + source + "/Scripts/Game' -scripts 'Assembly-KestoScript=" + source + "/Scripts/GameKestoScript' -scripts 'Autoplay=" + source
+        + "/Scripts/Autoplay' -content '" + source + "/Scripts/GameContent' -content '" + source + "/Scripts/AutoplayContent'"
         + options + " > '" + work + "/build.txt' 2>&1";
     ASSERT_EQ(0, system(buildData.c_str())) << ReadTextFile(work + "/build.txt");
     ASSERT_FALSE(ReadTextFile(bundlePath).empty()) << "the builder wrote no bundle";

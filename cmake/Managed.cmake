@@ -77,25 +77,43 @@ if(KESTO_AOT_CLASS_LIBRARIES)
   endforeach()
 endif()
 
-# kesto_managed_assembly(Name DIRS dir... [INCLUDE regex] [EXCLUDE regex] [REFS OtherAssembly...]
+# kesto_managed_assembly(Name DIRS dir... [TESTS dir...] [REFS OtherAssembly...]
 #                        [OUTPUT_DIR dir] [REF_FILES path.dll...])
-# Compiles the .cs files under the folders (filtered by the regexes) into
-# Data/Managed/Name.dll, or OUTPUT_DIR/Name.dll, with .mdb symbols. REF_FILES are assemblies
-# referenced by path (those kept out of Data/Managed).
+# Compiles the .cs files of the DIRS folders, each with its sub-folders, less the FooTests.cs
+# files, and the FooTests.cs files of the TESTS folders (a test assembly's), into
+# Data/Managed/Name.dll, or OUTPUT_DIR/Name.dll, with .mdb symbols. An assembly's sources are whole
+# folders: a folder inside one another assembly lists stops the configure. One folder may go into
+# several assemblies (the managed tests' shared checks, the kit content the data tool's assembly
+# and the UI sample's scripts both compile). REF_FILES are assemblies referenced by path (those
+# kept out of Data/Managed).
 # Target name: Managed_<Name with dots and dashes as underscores>.
+set_property(GLOBAL PROPERTY KESTO_MANAGED_FOLDERS "")
 function(kesto_managed_assembly name)
-  cmake_parse_arguments(A "" "INCLUDE;EXCLUDE;OUTPUT_DIR" "DIRS;REFS;REF_FILES" ${ARGN})
+  cmake_parse_arguments(A "" "OUTPUT_DIR" "DIRS;TESTS;REFS;REF_FILES" ${ARGN})
+  get_property(claimed GLOBAL PROPERTY KESTO_MANAGED_FOLDERS)
+  foreach(d ${A_DIRS} ${A_TESTS})
+    foreach(entry ${claimed})
+      string(REPLACE "|" ";" entry "${entry}")
+      list(GET entry 0 folder)
+      list(GET entry 1 owner)
+      kesto_folder_holds(inside ${folder} ${d})
+      kesto_folder_holds(holds ${d} ${folder})
+      if(inside OR holds)
+        message(FATAL_ERROR "${d}/ of ${name} and ${folder}/ of ${owner} lie one inside the other: an assembly's sources are whole folders")
+      endif()
+    endforeach()
+    set_property(GLOBAL APPEND PROPERTY KESTO_MANAGED_FOLDERS "${d}|${name}")
+  endforeach()
   set(srcs)
   foreach(d ${A_DIRS})
     file(GLOB_RECURSE s CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${d}/*.cs)
+    list(FILTER s EXCLUDE REGEX "Tests\\.cs$")
     list(APPEND srcs ${s})
   endforeach()
-  if(A_INCLUDE)
-    list(FILTER srcs INCLUDE REGEX "${A_INCLUDE}")
-  endif()
-  if(A_EXCLUDE)
-    list(FILTER srcs EXCLUDE REGEX "${A_EXCLUDE}")
-  endif()
+  foreach(d ${A_TESTS})
+    file(GLOB_RECURSE s CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${d}/*Tests.cs)
+    list(APPEND srcs ${s})
+  endforeach()
   if(NOT srcs)
     return()
   endif()

@@ -71,7 +71,7 @@ static const char kSource[] =
 int main(int argc, char** argv)
 {
     const int frames = argc > 1 ? std::max(1, atoi(argv[1])) : 300;
-    const std::string tables = KESTO_SOURCE_DIR "/Scripts/Game/Content/Tables/";
+    const std::string tables = KESTO_SOURCE_DIR "/Scripts/GameContent/Tables/";
     for (const char* name : { "creatures", "levels", "leveltitles" })
         BenchTables()[std::string("Tables/") + name] = ReadBenchFile(tables + name + ".txt");
     // Stage 0 drops nothing here: the count-up alone is measured.

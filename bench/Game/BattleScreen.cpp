@@ -86,7 +86,7 @@ static const char kSource[] =
 int main(int argc, char** argv)
 {
     const int frames = argc > 1 ? std::max(1, atoi(argv[1])) : 120;
-    const std::string tables = KESTO_SOURCE_DIR "/Scripts/Game/Content/Tables/";
+    const std::string tables = KESTO_SOURCE_DIR "/Scripts/GameContent/Tables/";
     BenchTables()["Tables/creatures"] = ReadBenchFile(tables + "creatures.txt");
     BenchTables()["Tables/stages"] = "number,area,marks,experience,extra,resources\n1,1,0,10,0\n2,1,0,10,0\n5,1,0,10,0\n";
     // Long turns of six markers on every cell that never time out; strong enemies.

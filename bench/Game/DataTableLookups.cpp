@@ -1,5 +1,5 @@
 // In one run, over the game's data tables (the sample's creature and stage tables, read from
-// Scripts/Game/Content/Tables): FindMokritData for each of the 75 creatures against a lookup in
+// Scripts/GameContent/Tables): FindMokritData for each of the 75 creatures against a lookup in
 // records loaded once, and LoadStageEnemies against FindStageData. The operations read their
 // tables anew on every call; the resource lookup itself is answered here from memory (it is a
 // table lookup in the engine), so the ratios measure the reading and parsing.
@@ -54,7 +54,7 @@ static double Time(MonoMethod* method, int rounds)
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
-    const std::string tables = KESTO_SOURCE_DIR "/Scripts/Game/Content/Tables/";
+    const std::string tables = KESTO_SOURCE_DIR "/Scripts/GameContent/Tables/";
     for (const char* name : { "creatures", "stages", "enemies" })
         BenchTables()[std::string("Tables/") + name] = ReadBenchFile(tables + name + ".txt");
     MonoClass* klass = LoadEngineBenchClass("datatables", kSource, "BenchDataTables", true, true);

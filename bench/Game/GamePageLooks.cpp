@@ -51,9 +51,9 @@ namespace
     bool BuildPlainGame(const std::string& source, const std::string& build, const std::string& work)
     {
         const std::string command = "KESTO_BUILD_DIR='" + build + "' '" + source + "/tools/build-data' '" + work + "/plain' -scripts '"
-            + source + "/Scripts/Game' -scripts Assembly-KestoScript='" + source + "/Scripts/Game/KestoScript' -scripts Autoplay='"
-            + source + "/Scripts/Autoplay' -content '" + source + "/Scripts/Game/Content' -content '" + source
-            + "/Scripts/Autoplay/Content' -option notext=1 -option nopictures=1 > '" + work + "/build-data.txt' 2>&1";
+            + source + "/Scripts/Game' -scripts Assembly-KestoScript='" + source + "/Scripts/GameKestoScript' -scripts Autoplay='"
+            + source + "/Scripts/Autoplay' -content '" + source + "/Scripts/GameContent' -content '" + source
+            + "/Scripts/AutoplayContent' -option notext=1 -option nopictures=1 > '" + work + "/build-data.txt' 2>&1";
         if (system(command.c_str()) != 0)
         {
             fprintf(stderr, "bench_GamePageLooks: the plain game could not be built (%s/build-data.txt)\n", work.c_str());
@@ -65,7 +65,7 @@ namespace
     // A save with every creature of the table obtained and owned and the first three in the party.
     bool WriteSave(const std::string& source, const std::string& path)
     {
-        std::istringstream table(ReadFile(source + "/Scripts/Game/Content/Tables/creatures.txt"));
+        std::istringstream table(ReadFile(source + "/Scripts/GameContent/Tables/creatures.txt"));
         std::string line, ids;
         std::getline(table, line);
         int count = 0;

@@ -75,9 +75,8 @@ int main(int argc, char** argv)
     const std::string env = "KESTO_BUILD_DIR='" + build + "' ";
     if (system(("mkdir -p '" + work + "/content'").c_str()) != 0 || !WriteEmptyContent(work + "/content"))
         return fprintf(stderr, "bench_GameSession: cannot write %s\n", work.c_str()), 1;
-    // The game's scripts without their content description, which the empty content replaces.
-    const std::string empty = "cp -r '" + source + "/Scripts/Game' '" + work + "/scripts' && rm -rf '" + work + "/scripts/Content' && "
-        + env + "'" + source + "/tools/build-data' '" + work + "/empty' -scripts '" + work + "/scripts' -content '"
+    // The game's scripts with the empty content in place of the game's own.
+    const std::string empty = env + "'" + source + "/tools/build-data' '" + work + "/empty' -scripts '" + source + "/Scripts/Game' -content '"
         + work + "/content' > '" + work + "/build-data.txt' 2>&1";
     if (system(empty.c_str()) != 0)
         return fprintf(stderr, "bench_GameSession: the empty scene's data could not be built (%s/build-data.txt)\n", work.c_str()), 1;

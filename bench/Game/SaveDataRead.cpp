@@ -85,7 +85,7 @@ int main(int argc, char** argv)
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : BenchCount(40, 1);
     // The large save's owned entries (a smoke run makes a small one).
     int many = BenchCount(200000, 2000);
-    const std::string tables = KESTO_SOURCE_DIR "/Scripts/Game/Content/Tables/";
+    const std::string tables = KESTO_SOURCE_DIR "/Scripts/GameContent/Tables/";
     for (const char* name : { "creatures", "stages", "levels" })
         BenchTables()[std::string("Tables/") + name] = ReadBenchFile(tables + name + ".txt");
     // The game's limits come from a class whose first use asks the device and the screen.

@@ -51,7 +51,7 @@ namespace
     // A save with every creature of the table obtained and owned and the first three in the party.
     bool WriteSave(const std::string& source, const std::string& path)
     {
-        std::istringstream table(ReadFile(source + "/Scripts/Game/Content/Tables/creatures.txt"));
+        std::istringstream table(ReadFile(source + "/Scripts/GameContent/Tables/creatures.txt"));
         std::string line, ids;
         std::getline(table, line);
         int count = 0;
