@@ -139,6 +139,17 @@ const int kMaxInstantiationsPerHost = 1024;
 // Beyond it a player's requests are refused.
 const int kMaxUnusedViewIDBatchesPerPlayer = 64;
 
+// View-ID batches one player, and all the players of one address, may be given over the server's
+// life, and the batches kept for the server's own views, which no player's request takes. A batch
+// is never taken back (its IDs live on in the player's free ranges, on the peers and in buffered
+// instantiations), so a player that uses each batch at once and asks for the next would otherwise
+// use up the 29-bit space's 10.7 million batches. A player's share is 3.3 million IDs, far beyond
+// a session that makes an object a second for a year; an address's share is two such players';
+// the reserve is a tenth of the space. Beyond them a player's requests are refused.
+const int kMaxViewIDBatchesPerPlayer = 1 << 16;
+const int kMaxViewIDBatchesPerHost = 1 << 17;
+const int kReservedServerViewIDBatches = 1 << 20;
+
 // The global manager of multiplayer networking: the game peer, its role, the connected players,
 // the handshake and the per-frame message loop.
 class NetworkManager : public GlobalGameManager
@@ -256,10 +267,22 @@ public:
     // View-ID batches one player may hold unused; further requests are refused.
     int GetMaxUnusedViewIDBatches() const { return m_MaxUnusedViewIDBatches; }
     void SetMaxUnusedViewIDBatches(int count) { m_MaxUnusedViewIDBatches = count; }
+    void SetViewIDBatchLimits(int perPlayer, int perHost, int serverReserve)
+    {
+        m_MaxViewIDBatchesPerPlayer = perPlayer;
+        m_MaxViewIDBatchesPerHost = perHost;
+        m_ReservedServerViewIDBatches = serverReserve;
+    }
+    // Batches a player, or an address, has been given since the server started.
+    int GetViewIDBatchesGiven(int playerID) const;
+    int GetViewIDBatchesGivenToHost(uint32_t host) const;
     // A server's batch for a player; -1 (told once) when the ID space is used up.
     int AssignViewIDBatch(int playerID);
     // Takes a player's request for one more batch.
     void OnRequestViewIDBatch(const NetworkKit::Packet& sender);
+    // A new batch for a player within its shares and outside the server's reserve; -1 (after the
+    // refusal through the fault record) when there is none for it.
+    int GrantViewIDBatch(const ConnectedPlayer& player);
     void DestroyViewID(const NetworkViewID& viewID);
     void OnNetworkDestroy(NetworkKit::BitStream& arguments, const NetworkKit::Packet& sender);
     void DestroyPlayerObjects(int playerID);
@@ -356,6 +379,9 @@ private:
     // peer) when it cannot.
     Object* PlayInstantiation(const InstantiationPayload& payload, const NetworkKit::SystemAddress& sender, uint64_t timestamp);
     bool IsForgedNotice(const NetworkKit::Packet& packet, int number) const;
+    // The kit's notice of a peer's fault (a sealed packet that did not open, a datagram it cut
+    // short): told through the fault record whoever the peer is.
+    static bool IsFaultNotice(const NetworkKit::Packet& packet);
     void DropForgedNotice(const NetworkKit::Packet& packet, int number);
     PeerFaultRecord& FaultRecordOf(const NetworkKit::SystemAddress& address);
     // Counts the fault; answers what to write of it (nothing when the debug level drops its line).
@@ -444,6 +470,12 @@ private:
     int m_MaxInstantiationsPerHost = kMaxInstantiationsPerHost;
     int m_MaxUnusedViewIDBatches = kMaxUnusedViewIDBatchesPerPlayer;
     bool m_ViewIDSpaceToldUsedUp = false;
+    // Batches given since the server started, by player and by host.
+    std::map<int, int> m_ViewIDBatchesOfPlayer;
+    std::map<uint32_t, int> m_ViewIDBatchesOfHost;
+    int m_MaxViewIDBatchesPerPlayer = kMaxViewIDBatchesPerPlayer;
+    int m_MaxViewIDBatchesPerHost = kMaxViewIDBatchesPerHost;
+    int m_ReservedServerViewIDBatches = kReservedServerViewIDBatches;
 };
 
 NetworkManager* GetNetworkManagerPtr();
