@@ -96,11 +96,15 @@ public:
     {
         if (m_Peer == nullptr)
             return 0;
-        const uint16_t header = uint16_t(m_Peer->outgoingPeerID | (uint16_t(m_Peer->outgoingSessionID) << ENET_PROTOCOL_HEADER_SESSION_SHIFT));
+        // With the sending time, which a command that asks for an acknowledgement needs for the
+        // transport to read on past it.
+        const uint16_t header = uint16_t(m_Peer->outgoingPeerID | (uint16_t(m_Peer->outgoingSessionID) << ENET_PROTOCOL_HEADER_SESSION_SHIFT)
+            | ENET_PROTOCOL_HEADER_FLAG_SENT_TIME);
+        const uint16_t sentTime = uint16_t(enet_time_get());
         std::vector<uint8_t> datagram;
         int sent = 0;
         const auto flush = [&] {
-            if (datagram.size() <= 2)
+            if (datagram.size() <= sizeof(ENetProtocolHeader))
                 return;
             ENetBuffer buffer;
             buffer.data = datagram.data();
@@ -113,10 +117,11 @@ public:
             if (datagram.size() + command.size() > ENET_PROTOCOL_MAXIMUM_MTU)
                 flush();
             if (datagram.empty())
-            {
-                datagram.push_back(uint8_t(header >> 8));
-                datagram.push_back(uint8_t(header));
-            }
+                for (uint16_t word : { header, sentTime })
+                {
+                    datagram.push_back(uint8_t(word >> 8));
+                    datagram.push_back(uint8_t(word));
+                }
             datagram.insert(datagram.end(), command.begin(), command.end());
         }
         flush();

@@ -791,3 +791,64 @@ TEST_F(HostilePeerTest, UsedAndDestroyedBatchesStopAtThePlayersAndTheAddresssSha
     EXPECT_EQ(0, pool.GetRemainingBatchCount());
     EXPECT_NE(nullptr, m_Manager->Instantiate(*m_Viewed, Vector3f(0, 0, 0), Quaternionf(0, 0, 0, 1), 0));
 }
+
+// Two players behind one address: each makes its share and no more, so the first cannot starve
+// the second; the address's total still holds when the first leaves and comes back (its departed
+// objects count), until the game destroys a departed player's objects and removes its calls, as
+// the sample server does.
+TEST_F(HostilePeerTest, EachPlayerBehindAnAddressHasAShareOfItsOwnWithinTheAddresssTotal)
+{
+    const int share = 20, total = 40;
+    m_Manager->SetMaxInstantiationsPerHost(total);
+    m_Manager->SetMaxInstantiationsPerPlayer(share);
+    LogCapture log;
+    // Each instantiation with an ID of the player's own, the next one each time.
+    const auto flood = [&](Peer& client, const SystemAddress& seen, int player, uint32_t refusedBefore, int count, int made) {
+        std::vector<NetworkViewID> own;
+        for (uint32_t id = 1; id < 100000 && own.size() < size_t(count); ++id)
+            if (m_Manager->GetOwner(NetworkViewID::Allocated(id)) == player && m_Manager->FindNetworkView(NetworkViewID::Allocated(id)) == nullptr)
+                own.push_back(NetworkViewID::Allocated(id));
+        ASSERT_EQ(size_t(count), own.size());
+        size_t next = 0;
+        Flood(client, count, [&] { Call(client, kNetworkInstantiateCall, Instantiation(kViewedGUID, kIdentityPose, { own[next++] })); });
+        EXPECT_TRUE(PumpUntil([&] { return FaultCount(seen, kPeerFaultRefusedInstantiation) == refusedBefore + uint32_t(count - made); }))
+            << FaultCount(seen, kPeerFaultRefusedInstantiation);
+    };
+    SystemAddress first, second;
+    Peer& a = JoinAsClient(&first);
+    const int playerA = m_Manager->GetConnections().back();
+    Peer& b = JoinAsClient(&second);
+    const int playerB = m_Manager->GetConnections().back();
+    ASSERT_EQ(first.binaryAddress, second.binaryAddress);
+    flood(a, first, playerA, 0, 100, share);
+    EXPECT_TRUE(log.Contains("(player " + std::to_string(playerA) + ") was refused: the player has 20 instantiated objects, the most one player may have."));
+    flood(b, second, playerB, 0, 100, share);
+    EXPECT_EQ(share, m_Manager->CountLiveInstantiations(playerA));
+    EXPECT_EQ(share, m_Manager->CountLiveInstantiations(playerB));
+    EXPECT_EQ(size_t(total), m_Manager->GetRPCBuffer().size());
+
+    // The first leaves and joins again: its departed objects still count against the address.
+    a.CloseConnection(ServerAddress(), true);
+    ASSERT_TRUE(PumpUntil([&] { return m_Manager->GetConnections().size() == 1; }));
+    SystemAddress third;
+    Peer& c = JoinAsClient(&third);
+    const int playerC = m_Manager->GetConnections().back();
+    flood(c, third, playerC, 0, 10, 0);
+    EXPECT_TRUE(log.Contains("was refused: its address has 40 instantiated objects, the most one address may have."));
+    EXPECT_EQ(total, m_Manager->CountLiveInstantiationsOfHost(first.binaryAddress));
+
+    // The game destroys the departed player's objects (here at once, as the frame's end would)
+    // and removes its calls: room comes back.
+    std::vector<Kesto::GameObject*> departed;
+    for (uint32_t id = 1; id < 100000; ++id)
+        if (NetworkView* view = m_Manager->GetOwner(NetworkViewID::Allocated(id)) == playerA ? m_Manager->FindNetworkView(NetworkViewID::Allocated(id)) : nullptr)
+            departed.push_back(view->GetGameObjectPtr());
+    ASSERT_EQ(size_t(share), departed.size());
+    for (Kesto::GameObject* go : departed)
+        DestroyObjectImmediate(go);
+    m_Manager->RemoveRPCs(playerA, NetworkViewID(), 0xFFFFFFFFu);
+    EXPECT_EQ(share, m_Manager->CountLiveInstantiationsOfHost(first.binaryAddress));
+    flood(c, third, playerC, 10, 30, share);
+    EXPECT_EQ(total, m_Manager->CountLiveInstantiationsOfHost(first.binaryAddress));
+    EXPECT_EQ(size_t(total), m_Manager->GetRPCBuffer().size());
+}

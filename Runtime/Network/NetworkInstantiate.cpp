@@ -87,8 +87,9 @@ namespace
             id.Write(out);
     }
 
-    // The refusal of an instantiation beyond the host's limit (%d is the limit).
+    // The refusal of an instantiation beyond the host's limit, or the player's share (%d is it).
     const char* const kLimitReason = "its address has %d instantiated objects, the most one address may have";
+    const char* const kShareReason = "the player has %d instantiated objects, the most one player may have";
     // The refusal of an instantiation whose view IDs do not match the prefab (%d IDs, %d views).
     const char* const kCountReason = "it carries %d view IDs for the prefab's %d network views";
 
@@ -165,39 +166,48 @@ Object* NetworkManager::Instantiate(Object& prefab, const Vector3f& position, co
     return PlayInstantiation(payload, GetBoundAddress(), NetworkKit::GetTimeMs());
 }
 
-int NetworkManager::CountLiveInstantiationsOfHost(uint32_t host)
+NetworkManager::InstantiationShare* NetworkManager::PruneInstantiations(uint32_t host)
 {
     const auto found = m_Instantiations.find(host);
     if (found == m_Instantiations.end())
-        return 0;
+        return nullptr;
     InstantiationShare& share = found->second;
     // Objects a host's players made can only have gone when some object was removed since.
     const uint32_t removed = Object::GetRemovedObjectCount();
     if (share.removedAtPrune != removed)
     {
         share.clones.erase(std::remove_if(share.clones.begin(), share.clones.end(),
-                               [](int32_t id) { return Object::FindByInstanceID(id) == nullptr; }),
+                               [](const InstantiationShare::Clone& clone) { return Object::FindByInstanceID(clone.instanceID) == nullptr; }),
             share.clones.end());
         share.removedAtPrune = removed;
         if (share.clones.empty())
         {
             m_Instantiations.erase(found);
-            return 0;
+            return nullptr;
         }
     }
-    return int(share.clones.size());
+    return &share;
+}
+
+int NetworkManager::CountLiveInstantiationsOfHost(uint32_t host)
+{
+    const InstantiationShare* share = PruneInstantiations(host);
+    return share != nullptr ? int(share->clones.size()) : 0;
 }
 
 int NetworkManager::CountLiveInstantiations(int playerID)
 {
     const ConnectedPlayer* player = FindPlayer(playerID);
-    return player != nullptr ? CountLiveInstantiationsOfHost(player->address.binaryAddress) : 0;
+    const InstantiationShare* share = player != nullptr ? PruneInstantiations(player->address.binaryAddress) : nullptr;
+    if (share == nullptr)
+        return 0;
+    return int(std::count_if(share->clones.begin(), share->clones.end(), [playerID](const InstantiationShare::Clone& clone) { return clone.playerID == playerID; }));
 }
 
-void NetworkManager::RememberInstantiation(uint32_t host, Object* clone)
+void NetworkManager::RememberInstantiation(uint32_t host, int playerID, Object* clone)
 {
     if (clone != nullptr)
-        m_Instantiations[host].clones.push_back(clone->GetInstanceID());
+        m_Instantiations[host].clones.push_back({ clone->GetInstanceID(), playerID });
 }
 
 const char* NetworkManager::CheckPeerInstantiation(const InstantiationPayload& payload, int senderID, uint32_t host, NetworkViewID& offending,
@@ -242,6 +252,8 @@ const char* NetworkManager::CheckPeerInstantiation(const InstantiationPayload& p
                 return kCountReason;
             }
         }
+    if (CountLiveInstantiations(senderID) >= m_MaxInstantiationsPerPlayer)
+        return kShareReason;
     if (CountLiveInstantiationsOfHost(host) >= m_MaxInstantiationsPerHost)
         return kLimitReason;
     return nullptr;
@@ -283,6 +295,8 @@ void NetworkManager::OnNetworkInstantiate(BitStream& arguments, const Packet& se
                 char reason[256];
                 if (refusal == kLimitReason)
                     snprintf(reason, sizeof(reason), kLimitReason, m_MaxInstantiationsPerHost);
+                else if (refusal == kShareReason)
+                    snprintf(reason, sizeof(reason), kShareReason, m_MaxInstantiationsPerPlayer);
                 else if (refusal == kCountReason)
                     snprintf(reason, sizeof(reason), kCountReason, int(payload.viewIDs.size()), views);
                 else
@@ -295,7 +309,7 @@ void NetworkManager::OnNetworkInstantiate(BitStream& arguments, const Packet& se
     Object* clone = PlayInstantiation(payload, from, timestamp);
     if (clone == nullptr || !IsServer())
         return;
-    RememberInstantiation(from.binaryAddress, clone);
+    RememberInstantiation(from.binaryAddress, senderID, clone);
     // Only the payload is passed on and kept.
     arguments.SetReadOffset(start);
     BitStream kept;

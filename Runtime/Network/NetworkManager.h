@@ -132,6 +132,9 @@ struct InstantiationPayload
 // and is well inside the calls the buffer keeps for one host. Beyond it a peer's instantiation is
 // refused.
 const int kMaxInstantiationsPerHost = 1024;
+// Within its host's, each player's share: half of it, so that one player always leaves another
+// behind the same address as many as it may have itself.
+const int kMaxInstantiationsPerPlayer = kMaxInstantiationsPerHost / 2;
 
 // View-ID batches one player may hold unused on the server (batches in which no view here has
 // shown an ID yet). A script may ask for up to 2,500 free IDs at hand (25 times the default
@@ -260,9 +263,12 @@ public:
     void OnNetworkInstantiate(NetworkKit::BitStream& arguments, const NetworkKit::Packet& sender, uint64_t timestamp);
     int GetMaxInstantiationsPerHost() const { return m_MaxInstantiationsPerHost; }
     void SetMaxInstantiationsPerHost(int count) { m_MaxInstantiationsPerHost = count; }
+    int GetMaxInstantiationsPerPlayer() const { return m_MaxInstantiationsPerPlayer; }
+    void SetMaxInstantiationsPerPlayer(int count) { m_MaxInstantiationsPerPlayer = count; }
     // The instantiated objects of a remote host (of a connected player's host) that the server
     // holds and that still exist.
     int CountLiveInstantiationsOfHost(uint32_t host);
+    // The player's own live instantiated objects on the server.
     int CountLiveInstantiations(int playerID);
     // View-ID batches one player may hold unused; further requests are refused.
     int GetMaxUnusedViewIDBatches() const { return m_MaxUnusedViewIDBatches; }
@@ -396,7 +402,10 @@ private:
     // match the prefab's network views (views is the prefab's count then), or of the limit when
     // the sender's host is at it).
     const char* CheckPeerInstantiation(const InstantiationPayload& payload, int senderID, uint32_t host, NetworkViewID& offending, int& views);
-    void RememberInstantiation(uint32_t host, Object* clone);
+    void RememberInstantiation(uint32_t host, int playerID, Object* clone);
+    // The host's share with the objects that are gone left out; null when it has none.
+    struct InstantiationShare;
+    InstantiationShare* PruneInstantiations(uint32_t host);
     void ForgetBufferedCall(const BufferedRPC& call);
     void RunPingQueue();
 
@@ -459,15 +468,22 @@ private:
     std::map<int64_t, BufferShare> m_RPCBufferShares;
     int m_DroppedNotices = 0;
     std::map<uint64_t, PeerFaultRecord> m_PeerFaults;
-    // Each player's instantiated objects on the server (instance IDs, some maybe gone), and the
-    // count of removed objects when the list was last cleared of those gone.
+    // Each host's instantiated objects on the server (instance IDs, some maybe gone, each with the
+    // player that made it), and the count of removed objects when the list was last cleared of
+    // those gone.
     struct InstantiationShare
     {
-        std::vector<int32_t> clones;
+        struct Clone
+        {
+            int32_t instanceID;
+            int32_t playerID;
+        };
+        std::vector<Clone> clones;
         uint32_t removedAtPrune = 0;
     };
     std::map<uint32_t, InstantiationShare> m_Instantiations;
     int m_MaxInstantiationsPerHost = kMaxInstantiationsPerHost;
+    int m_MaxInstantiationsPerPlayer = kMaxInstantiationsPerPlayer;
     int m_MaxUnusedViewIDBatches = kMaxUnusedViewIDBatchesPerPlayer;
     bool m_ViewIDSpaceToldUsedUp = false;
     // Batches given since the server started, by player and by host.
