@@ -8,6 +8,7 @@
 #include "Runtime/Network/NetworkProtocol.h"
 #include "Runtime/Network/NetworkScriptCalls.h"
 #include "Runtime/Network/NetworkView.h"
+#include "Runtime/Network/PeerValueBounds.h"
 #include "Runtime/Scripting/ScriptingObjectQueries.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -93,27 +94,14 @@ namespace
     // The refusal of an instantiation whose view IDs do not match the prefab (%d IDs, %d views).
     const char* const kCountReason = "it carries %d view IDs for the prefab's %d network views";
 
-    // A peer's pose is played only within these bounds.
-    const float kMaxPoseCoordinate = 1e7f;
-    const float kUnitLengthTolerance = 0.01f;
-
     // Why the pose may not be played, or null when it may.
     const char* CheckPose(const float (&pose)[7])
     {
-        for (int i = 0; i < 3; ++i)
-            if (!std::isfinite(pose[i]) || std::fabs(pose[i]) > kMaxPoseCoordinate)
-                return "its position is not finite or lies beyond 1e7";
-        float lengthSquared = 0.0f;
-        for (int i = 3; i < 7; ++i)
-        {
-            if (!std::isfinite(pose[i]))
-                return "its rotation is not finite";
-            lengthSquared += pose[i] * pose[i];
-        }
-        const float length = std::sqrt(lengthSquared);
-        if (!(std::fabs(length - 1.0f) <= kUnitLengthTolerance))
-            return "its rotation is not of unit length";
-        return nullptr;
+        const float position[3] = { pose[0], pose[1], pose[2] };
+        const float rotation[4] = { pose[3], pose[4], pose[5], pose[6] };
+        if (const char* reason = CheckPeerVector(position, kMaxPeerCoordinate, "its position is not finite or lies beyond 1e7"))
+            return reason;
+        return CheckPeerRotation(rotation);
     }
 
     bool ViewIDLess(const NetworkViewID& a, const NetworkViewID& b)
