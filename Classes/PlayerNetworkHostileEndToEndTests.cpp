@@ -1,11 +1,13 @@
 #include "Classes/PlayerNetworkTestSupport.h"
 #include "Classes/SamplePlayerTestSupport.h"
 #include "Platform/NetworkKit/Peer.h"
+#include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkProtocol.h"
 #include "Runtime/Network/NetworkViewID.h"
 #include "Testing/RawTransportPeer.h"
 #include "Testing/TestTimeScale.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
@@ -200,15 +202,14 @@ namespace
         // The sample network prefab at the origin, with the ID given.
         void Instantiate(uint32_t id)
         {
+            InstantiationPayload instantiation;
+            const uint32_t guid[4] = { 0x6e657477u, 0x6f726b70u, 0x72656661u, 0x62000001u };
+            std::copy(guid, guid + 4, instantiation.guid.data);
+            instantiation.componentIndex = 255;
+            instantiation.pose[6] = 1.0f;
+            instantiation.viewIDs.push_back(NetworkViewID::Allocated(id));
             BitStream payload;
-            payload.WriteInt32(0);
-            for (uint32_t word : { 0x6e657477u, 0x6f726b70u, 0x72656661u, 0x62000001u })
-                payload.WriteUInt32(word);
-            payload.WriteUInt8(255);
-            for (float value : { 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f })
-                payload.WriteFloat(value);
-            payload.WriteInt32(1);
-            NetworkViewID::Allocated(id).Write(payload);
+            instantiation.Write(payload);
             peer->Call(kNetworkInstantiateCall, payload, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, server, false, true,
                 NetworkKit::GetTimeMs());
         }

@@ -73,20 +73,21 @@ bool InstantiationPayload::Read(BitStream& stream)
     return true;
 }
 
+void InstantiationPayload::Write(BitStream& out) const
+{
+    out.WriteInt32(group);
+    for (uint32_t word : guid.data)
+        out.WriteUInt32(word);
+    out.WriteUInt8(componentIndex);
+    for (float value : pose)
+        out.WriteFloat(value);
+    out.WriteInt32(int32_t(viewIDs.size()));
+    for (const NetworkViewID& id : viewIDs)
+        id.Write(out);
+}
+
 namespace
 {
-    void WritePayload(const InstantiationPayload& payload, BitStream& out)
-    {
-        out.WriteInt32(payload.group);
-        for (uint32_t word : payload.guid.data)
-            out.WriteUInt32(word);
-        out.WriteUInt8(payload.componentIndex);
-        for (float value : payload.pose)
-            out.WriteFloat(value);
-        out.WriteInt32(int32_t(payload.viewIDs.size()));
-        for (const NetworkViewID& id : payload.viewIDs)
-            id.Write(out);
-    }
 
     // The refusal of an instantiation beyond the host's limit, or the player's share (%d is it).
     const char* const kLimitReason = "its address has %d instantiated objects, the most one address may have";
@@ -149,7 +150,7 @@ Object* NetworkManager::Instantiate(Object& prefab, const Vector3f& position, co
         payload.viewIDs.push_back(AllocateViewID());
 
     BitStream stream;
-    WritePayload(payload, stream);
+    payload.Write(stream);
     PerformRPC(kNetworkInstantiateCall, kRPCAll | kRPCBuffered, stream, payload.viewIDs.empty() ? NetworkViewID() : payload.viewIDs.front(), group);
     return PlayInstantiation(payload, GetBoundAddress(), NetworkKit::GetTimeMs());
 }

@@ -122,6 +122,7 @@ struct InstantiationPayload
     // False when the stream is cut or its view count is beyond the bits that follow; the read
     // offset then ends after the last field read.
     bool Read(NetworkKit::BitStream& stream);
+    void Write(NetworkKit::BitStream& stream) const;
 };
 
 // Live objects the network instantiations of one remote host may keep on the server at once,
