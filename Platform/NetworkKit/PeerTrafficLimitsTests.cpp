@@ -131,8 +131,8 @@ TEST(NetworkKitTraffic, AConnectionWhoseJunkWasCutOutStillFinishesItsHandshake)
     EXPECT_TRUE(PumpUntil(both, [&] { return s.Has(200); }, { [&] { junk.Service(); } }));
 }
 
-// An established connection takes messages up to the packet limit either way, plain and sealed;
-// a larger one is refused when it is sent.
+// An established connection takes messages up to the packet limit either way, plain and sealed,
+// two of them at once; a larger one is refused when it is sent.
 TEST(NetworkKitTraffic, MessagesUpToThePacketLimitArriveEitherWayAndLargerOnesAreRefusedWhenSent)
 {
     for (bool secured : { false, true })
@@ -157,12 +157,17 @@ TEST(NetworkKitTraffic, MessagesUpToThePacketLimitArriveEitherWayAndLargerOnesAr
         for (size_t i = 0; i < bytes.size(); ++i)
             bytes[i] = uint8_t(i * 7 + 201);
         bytes[0] = 201;
+        // Two of them at once: a connection's waiting messages (kMaxWaitingBytes) hold both.
         const BitStream largest(bytes.data(), bytes.size());
-        ASSERT_TRUE(client->Send(largest, kHighPriority, kReliableOrdered, 0, toServer, false));
-        ASSERT_TRUE(server->Send(largest, kHighPriority, kReliableOrdered, 0, toClient, false));
-        ASSERT_TRUE(PumpUntil(both, [&] { return s.Has(201) && c.Has(201); }, {}));
+        for (int i = 0; i < 2; ++i)
+        {
+            ASSERT_TRUE(client->Send(largest, kHighPriority, kReliableOrdered, 0, toServer, false));
+            ASSERT_TRUE(server->Send(largest, kHighPriority, kReliableOrdered, 0, toClient, false));
+        }
+        ASSERT_TRUE(PumpUntil(both, [&] { return s.Count(201) == 2 && c.Count(201) == 2; }, {}));
         EXPECT_TRUE(s.First(201)->bytes == bytes);
         EXPECT_TRUE(c.First(201)->bytes == bytes);
+        EXPECT_EQ(0u, server->GetRefusedCommandCount() + client->GetRefusedCommandCount());
         bytes.push_back(1);
         EXPECT_FALSE(client->Send(BitStream(bytes.data(), bytes.size()), kHighPriority, kReliableOrdered, 0, toServer, false));
         EXPECT_FALSE(server->Send(BitStream(bytes.data(), bytes.size()), kHighPriority, kReliableOrdered, 0, toClient, false));
