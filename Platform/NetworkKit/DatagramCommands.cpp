@@ -47,7 +47,7 @@ bool ReadDatagramHeader(const uint8_t* data, size_t length, DatagramHeader& head
     header.session = uint8_t((word & ENET_PROTOCOL_HEADER_SESSION_MASK) >> ENET_PROTOCOL_HEADER_SESSION_SHIFT);
     header.compressed = (word & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED) != 0;
     header.bytes = (word & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) != 0 ? sizeof(ENetProtocolHeader) : 2;
-    return true;
+    return header.bytes <= length;
 }
 
 bool ReadDatagramCommand(const uint8_t* data, size_t length, size_t offset, DatagramCommand& command)

@@ -54,7 +54,7 @@ struct DatagramCommand
     }
 };
 
-// False for a datagram too short to name a peer.
+// False for a datagram too short for its header (it holds no command).
 bool ReadDatagramHeader(const uint8_t* data, size_t length, DatagramHeader& header);
 // The command at offset; false where the transport stops reading (an unknown or empty command
 // number, a command or its data running past the end).
