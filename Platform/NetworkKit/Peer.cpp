@@ -106,7 +106,8 @@ namespace
         return false;
     }
 
-    // The bytes the transport may take for the command; 0 when it keeps nothing new.
+    // The most the transport may take for the command: a fragment of a set it keeps already adds
+    // its acknowledgement alone.
     size_t BytesToKeep(ENetPeer& peer, const DatagramCommand& command)
     {
         if (!command.IsFragment())
