@@ -11,7 +11,6 @@
 #include "Platform/NetworkKit/PasswordKey.h"
 #include "Platform/NetworkKit/Peer.h"
 #include "Platform/NetworkKit/SecureChannel.h"
-#include "Platform/NetworkKit/TransportMemory.h"
 
 using namespace NetworkKit;
 
@@ -451,7 +450,6 @@ TEST(NetworkKitHostile, FragmentSetsThatNeverComeWholeHoldNoMoreThanTheConnectio
     const Pump attack = [&] { attacker.Service(); };
     ASSERT_TRUE(PumpUntil({ { server.get(), &s } }, [&] { return attacker.accepted && s.Has(kIDNewIncomingConnection); }, { attack }));
     const SystemAddress address = s.First(kIDNewIncomingConnection)->systemAddress;
-    const size_t heldBefore = GetTransportHeldBytes();
     std::vector<std::vector<uint8_t> > sets;
     for (int i = 0; i < 60000; ++i)
         sets.push_back(FragmentCommand(0, uint16_t(1 + i), 2, 2, 0, 1, true));
@@ -462,7 +460,6 @@ TEST(NetworkKitHostile, FragmentSetsThatNeverComeWholeHoldNoMoreThanTheConnectio
     PumpRounds({ { server.get(), &s } }, 20, { attack });
     EXPECT_LE(server->GetHeldBytes(address), kMaxHeldBytesPerConnection);
     EXPECT_GT(server->GetHeldBytes(address), kMaxHeldBytesPerConnection / 2);
-    EXPECT_LT(GetTransportHeldBytes(), heldBefore + kMaxHeldBytesPerConnection + (64u << 10));
     EXPECT_TRUE(s.Has(kIDTrafficRefused));
     attacker.SendSealed(0, kLaneUnsequenced, CallMessage("Hit", 5), false);
     EXPECT_TRUE(PumpUntil({ { server.get(), &s } }, [&] { return s.Has(kIDCall); }, { attack }));

@@ -6,7 +6,6 @@
 #include "Platform/NetworkKit/DatagramCommands.h"
 #include "Platform/NetworkKit/NetworkKitTestSupport.h"
 #include "Platform/NetworkKit/Peer.h"
-#include "Platform/NetworkKit/TransportMemory.h"
 
 using namespace NetworkKit;
 
@@ -72,12 +71,11 @@ namespace
 TEST(NetworkKitTraffic, FragmentsClaimingMoreFragmentsThanBytesNeverReachTheTransport)
 {
     HalfOpenFixture f(1);
-    const size_t heldBefore = GetTransportHeldBytes();
     const int datagrams = f.attackers[0]->SendCommands(Fragments(4000, 1u << 20, 1));
     EXPECT_GE(datagrams, 2 * 25);
     ASSERT_TRUE(f.Pump([&] { return f.server->GetRefusedCommandCount() == 8000; })) << f.server->GetRefusedCommandCount();
     EXPECT_EQ(datagrams, f.Refusals(kRefusedFragmentCount));
-    EXPECT_LT(GetTransportHeldBytes(), heldBefore + (64u << 10));
+    EXPECT_LT(f.server->GetHeldBytesOfHalfOpenConnections(), 64u << 10);
     EXPECT_EQ(1, f.server->GetHalfOpenConnectionCount());
     // A fragment that claims no fragments, and one of as many fragments as bytes, are told apart.
     f.attackers[0]->SendCommands({ FragmentCommand(0, 9000, 0, 100), FragmentCommand(0, 9001, 100, 100) });
@@ -94,7 +92,6 @@ TEST(NetworkKitTraffic, FragmentsClaimingMoreFragmentsThanBytesNeverReachTheTran
 TEST(NetworkKitTraffic, ConnectionsInTheirHandshakeHoldNoMoreThanTheirCaps)
 {
     HalfOpenFixture f(8);
-    const size_t heldBefore = GetTransportHeldBytes();
     int rounds = 0;
     for (auto& attacker : f.attackers)
         attacker->SendCommandsPaced(Fragments(4000, 2, 4096, 64), [&] { f.Pump([&] { return ++rounds % 3 == 0; }); });
@@ -103,7 +100,6 @@ TEST(NetworkKitTraffic, ConnectionsInTheirHandshakeHoldNoMoreThanTheirCaps)
     EXPECT_LE(f.server->GetHeldBytesOfHalfOpenConnections(), kMaxHeldBytesOfHalfOpenConnections);
     for (const auto& packet : f.s.packets)
         EXPECT_LE(f.server->GetHeldBytes(packet->systemAddress), kMaxHeldBytesPerHalfOpenConnection);
-    EXPECT_LT(GetTransportHeldBytes(), heldBefore + kMaxHeldBytesOfHalfOpenConnections + (64u << 10));
     EXPECT_EQ(8, f.server->GetHalfOpenConnectionCount());
 }
 

@@ -8,7 +8,6 @@ namespace NetworkKit
 namespace
 {
     thread_local TransportAccount* t_Account = nullptr;
-    std::atomic<size_t> s_HeldBytes{ 0 };
 
     // Ahead of each block: its account and its size, in a header that keeps the block aligned.
     struct BlockHeader
@@ -25,12 +24,8 @@ namespace
             return nullptr;
         header->account = t_Account;
         header->size = size;
-        s_HeldBytes.fetch_add(sizeof(BlockHeader) + size, std::memory_order_relaxed);
         if (header->account != nullptr)
-        {
-            header->account->Retain();
             header->account->Add(sizeof(BlockHeader) + size);
-        }
         return header + 1;
     }
 
@@ -39,12 +34,8 @@ namespace
         if (memory == nullptr)
             return;
         BlockHeader* header = static_cast<BlockHeader*>(memory) - 1;
-        s_HeldBytes.fetch_sub(sizeof(BlockHeader) + header->size, std::memory_order_relaxed);
         if (TransportAccount* account = header->account)
-        {
             account->Remove(sizeof(BlockHeader) + header->size);
-            account->Release();
-        }
         free(header);
     }
 }
@@ -56,18 +47,14 @@ TransportAccount* TransportAccount::Create()
 
 void TransportAccount::Release()
 {
-    if (m_References.fetch_sub(1, std::memory_order_acq_rel) == 1)
+    if (m_State.fetch_sub(kOwned, std::memory_order_acq_rel) == kOwned)
         delete this;
-}
-
-void TransportAccount::Add(size_t bytes)
-{
-    m_Bytes.fetch_add(bytes, std::memory_order_relaxed);
 }
 
 void TransportAccount::Remove(size_t bytes)
 {
-    m_Bytes.fetch_sub(bytes, std::memory_order_relaxed);
+    if (m_State.fetch_sub(bytes, std::memory_order_acq_rel) == bytes)
+        delete this;
 }
 
 bool InitializeTransport()
@@ -85,10 +72,5 @@ bool InitializeTransport()
 void SetTransportAccount(TransportAccount* account)
 {
     t_Account = account;
-}
-
-size_t GetTransportHeldBytes()
-{
-    return s_HeldBytes.load(std::memory_order_relaxed);
 }
 } // namespace NetworkKit

@@ -16,16 +16,17 @@ public:
     static TransportAccount* Create();
     // The owner lets go; the account goes with its last block.
     void Release();
-    size_t GetBytes() const { return m_Bytes.load(std::memory_order_relaxed); }
+    size_t GetBytes() const { return size_t(m_State.load(std::memory_order_relaxed) & ~kOwned); }
 
-    void Add(size_t bytes);
+    void Add(size_t bytes) { m_State.fetch_add(bytes, std::memory_order_relaxed); }
     void Remove(size_t bytes);
-    void Retain() { m_References.fetch_add(1, std::memory_order_relaxed); }
 
 private:
+    // The bytes held, and a bit while the owner holds the account: one count for both, so that
+    // a block costs one update each way.
+    static const uint64_t kOwned = 1ull << 62;
     TransportAccount() {}
-    std::atomic<size_t> m_Bytes{ 0 };
-    std::atomic<uint32_t> m_References{ 1 };
+    std::atomic<uint64_t> m_State{ kOwned };
 };
 
 // What each block of the transport costs beyond its own bytes in an account.
@@ -37,6 +38,4 @@ bool InitializeTransport();
 // The account that the transport's allocations on this thread count against from now on (null:
 // none). Set while a datagram of that connection is read.
 void SetTransportAccount(TransportAccount* account);
-// Every byte the transport holds now, in any account or none.
-size_t GetTransportHeldBytes();
 } // namespace NetworkKit
