@@ -88,9 +88,10 @@ namespace
         }
     }
 
-    // The flood (4,000 fragments on each channel claiming 1,048,576 fragments of a 1-byte
-    // message, from two connections), then as many sets that claim no more fragments than bytes
-    // and never come whole. Answers the target's growth in kilobytes.
+    // The flood that took a server's memory by gigabytes (4,000 fragments on each channel, each
+    // claiming 1,048,576 fragments of a 1-byte message, from two connections), then as many sets
+    // that claim no more fragments than bytes and never come whole. Answers the target's growth
+    // in kilobytes.
     long GrowthUnderFloods(pid_t target, uint16_t port)
     {
         // Past its start-up's growth.

@@ -64,10 +64,10 @@ namespace
     };
 }
 
-// The attack: 4,000 first fragments on each channel, each claiming 1,048,576 fragments
-// of a 1-byte message, from a connection that never answers the hello. None reaches the
-// transport (each would take a 128 KB fragment map), each datagram is told, and the connection
-// is neither dropped nor kept beyond its time.
+// The flood that took a server's memory by gigabytes: 4,000 first fragments on each channel,
+// each claiming 1,048,576 fragments of a 1-byte message, from a connection that never answers the
+// hello. None reaches the transport (each would take a 128 KB fragment map), each datagram is
+// told, and the connection is neither dropped nor kept beyond its time.
 TEST(NetworkKitTraffic, FragmentsClaimingMoreFragmentsThanBytesNeverReachTheTransport)
 {
     HalfOpenFixture f(1);

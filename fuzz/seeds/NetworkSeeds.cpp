@@ -193,8 +193,8 @@ void NetworkSeeds()
     half.resize(half.size() / 2);
     Put("StatePackerFuzzer", "cut", half);
 
-    // Transport datagrams (the check's pick first): the first fragments of the flood, a
-    // reliable message with an acknowledgement, and each cut short.
+    // Transport datagrams (the check's pick first): first fragments, some claiming more
+    // fragments than bytes, a reliable message with an acknowledgement, and each cut short.
     const auto command16 = [](std::vector<uint8_t>& out, uint16_t value) {
         out.push_back(uint8_t(value >> 8));
         out.push_back(uint8_t(value));
