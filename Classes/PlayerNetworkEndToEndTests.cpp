@@ -1,3 +1,4 @@
+#include "Classes/PlayerNetworkTestSupport.h"
 #include "Classes/SamplePlayerTestSupport.h"
 #include "Platform/NetworkKit/MasterServerService.h"
 #include "Platform/Shell/RunLoop.h"
@@ -11,12 +12,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <mutex>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
@@ -30,35 +29,8 @@
 // network prefab and a buffered call, and quits each player once its part is done; the scene's
 // network scripts log what the scene receives.
 
-extern char** environ;
-
 namespace
 {
-    std::string ReadFile(const std::string& path)
-    {
-        std::ifstream in(path);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
-
-    void WriteFileAtomically(const std::string& path, const std::string& text)
-    {
-        const std::string temporary = path + ".part";
-        {
-            std::ofstream out(temporary);
-            out << text;
-        }
-        rename(temporary.c_str(), path.c_str());
-    }
-
-    std::string Env(const char* name)
-    {
-        const char* value = getenv(name);
-        return value != nullptr ? value : "";
-    }
-
-    // A bound on a run that goes wrong; the scripts quit long before.
-    const int kChildFrames = 3000;
-
     size_t Count(const std::string& text, const std::string& what)
     {
         size_t count = 0;
@@ -67,25 +39,12 @@ namespace
         return count;
     }
 
-    // The number after the key in the log's first line holding it, or "".
-    std::string NumberAfter(const std::string& log, const std::string& key)
-    {
-        const size_t at = log.find(key);
-        if (at == std::string::npos)
-            return "";
-        size_t end = at + key.size();
-        while (end < log.size() && log[end] >= '0' && log[end] <= '9')
-            ++end;
-        // A line still being written may end in the middle of the number.
-        return end < log.size() && end > at + key.size() ? log.substr(at + key.size(), end - at - key.size()) : "";
-    }
-
     // The server: its script starts and ends it; told to stop when its only client was refused.
     [[noreturn]] void RunServer(const std::string& folder)
     {
-        RunSamplePlayerWithFrameHookAndExit(folder + "/server.log", kChildFrames, [folder](unsigned long long frame) {
+        RunSamplePlayerWithFrameHookAndExit(folder + "/server.log", kNetworkChildFrames, [folder](unsigned long long frame) {
             static bool stopping = false;
-            if (!stopping && frame % 5 == 0 && ReadFile(folder + "/client-done") == "done")
+            if (!stopping && frame % 5 == 0 && ReadTextFile(folder + "/client-done") == "done")
             {
                 stopping = true;
                 SetHeadlessPlayerQuitAfterFrames(GetHeadlessPlayerFrameCount() + 2);
@@ -107,7 +66,7 @@ namespace
                 network->SetConnectRetry(150 * Testing::TimeScale(), 200);
             }
         });
-        RunSamplePlayerWithFrameHookAndExit(folder + "/client.log", kChildFrames, [](unsigned long long) {});
+        RunSamplePlayerWithFrameHookAndExit(folder + "/client.log", kNetworkChildFrames, [](unsigned long long) {});
     }
 
     // Forwards datagrams between the client and the server and keeps every one. It listens for
@@ -207,46 +166,6 @@ namespace
         std::vector<std::vector<uint8_t> > m_Datagrams;
     };
 
-    // role: "server" or the client's KESTO_SAMPLE_NETWORK.
-    pid_t SpawnRole(const std::string& role, const std::string& folder, const std::string& password, int players = 1, uint16_t master = 0)
-    {
-        const std::string filter = "--gtest_filter=PlayerNetworkEndToEnd.RoleChild";
-        std::vector<std::string> environment = { std::string("KESTO_NET_ROLE=") + (role == "server" ? "server" : "client"),
-            "KESTO_NET_FOLDER=" + folder, "KESTO_SAMPLE_NETWORK=" + role, "KESTO_SAMPLE_PASSWORD=" + password,
-            "KESTO_SAMPLE_PLAYERS=" + std::to_string(players) };
-        if (master != 0)
-            environment.push_back("KESTO_SAMPLE_MASTER_PORT=" + std::to_string(master));
-        for (char** e = environ; *e != nullptr; ++e)
-            if (strncmp(*e, "KESTO_NET_", 10) != 0 && strncmp(*e, "KESTO_SAMPLE_", 13) != 0)
-                environment.push_back(*e);
-        std::vector<char*> envp;
-        for (std::string& e : environment)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::string self = "/proc/self/exe";
-        std::vector<char*> argv = { self.data(), const_cast<char*>(filter.c_str()), nullptr };
-        pid_t pid = -1;
-        if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), envp.data()) != 0)
-            return -1;
-        return pid;
-    }
-
-    // Waits for the child; kills it after the deadline (times the build's time scale). Answers
-    // its exit code (-1: killed).
-    int WaitFor(pid_t pid, int seconds)
-    {
-        for (int i = 0; i < Testing::ScaledSeconds(seconds) * 50; ++i)
-        {
-            int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid)
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            usleep(20000);
-        }
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        return -1;
-    }
-
     struct PairRun
     {
         std::string serverLog, clientLog, laterClientLog;
@@ -296,46 +215,35 @@ namespace
         // A folder of this process: the same test may run in another process meanwhile.
         const std::string folder = ::testing::TempDir() + name + "-" + std::to_string(getpid());
         system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str());
-        const pid_t server = SpawnRole("server", folder, serverPassword, laterClient ? 2 : 1, masterPort);
+        const pid_t server = SpawnNetworkRole("server", folder, serverPassword, laterClient ? 2 : 1, masterPort);
         EXPECT_GT(server, 0);
         CapturingRelay relay;
         const bool listening = relay.Listen();
         EXPECT_TRUE(listening);
         // The client starts up beside the server and connects through the relay once it serves.
-        const pid_t client = listening ? SpawnRole("client:" + std::to_string(relay.Port()), folder, clientPassword) : -1;
-        // The port the server's script logs once it serves.
-        std::string port;
-        for (int i = 0; i < Testing::ScaledSeconds(60) * 50 && server > 0 && port.empty(); ++i)
-        {
-            port = NumberAfter(ReadFile(folder + "/server.log"), "network server port=");
-            if (port.empty())
-            {
-                if (waitpid(server, nullptr, WNOHANG) == server)
-                    break;
-                usleep(20000);
-            }
-        }
+        const pid_t client = listening ? SpawnNetworkRole("client:" + std::to_string(relay.Port()), folder, clientPassword) : -1;
+        const std::string port = server > 0 ? WaitForServerPort(server, folder) : std::string();
         const bool relayed = listening && !port.empty() && relay.ConnectTo(uint16_t(atoi(port.c_str())));
-        EXPECT_TRUE(relayed) << "server port: " << port << "\n" << ReadFile(folder + "/server.log");
+        EXPECT_TRUE(relayed) << "server port: " << port << "\n" << ReadTextFile(folder + "/server.log");
         if (!relayed && client > 0)
             kill(client, SIGKILL);
-        run.clientCode = client > 0 ? WaitFor(client, 90) : -1;
+        run.clientCode = client > 0 ? WaitForChild(client, 90) : -1;
         if (laterClient && client > 0)
         {
             const std::string later = folder + "/later";
             system(("mkdir -p '" + later + "'").c_str());
-            const pid_t second = SpawnRole("client", later, clientPassword, 1, masterPort);
-            const int code = second > 0 ? WaitFor(second, 90) : -1;
+            const pid_t second = SpawnNetworkRole("client", later, clientPassword, 1, masterPort);
+            const int code = second > 0 ? WaitForChild(second, 90) : -1;
             EXPECT_EQ(0, code);
-            run.laterClientLog = ReadFile(later + "/client.log");
+            run.laterClientLog = ReadTextFile(later + "/client.log");
         }
         // No client got in: nobody leaves, so the server is told to stop.
-        if (ReadFile(folder + "/server.log").find("network OnPlayerConnected") == std::string::npos)
-            WriteFileAtomically(folder + "/client-done", "done");
-        run.serverCode = WaitFor(server, 90);
+        if (ReadTextFile(folder + "/server.log").find("network OnPlayerConnected") == std::string::npos)
+            StopNetworkServer(folder);
+        run.serverCode = WaitForChild(server, 90);
         run.wire = relay.Datagrams();
-        run.serverLog = ReadFile(folder + "/server.log");
-        run.clientLog = ReadFile(folder + "/client.log");
+        run.serverLog = ReadTextFile(folder + "/server.log");
+        run.clientLog = ReadTextFile(folder + "/client.log");
         system(("rm -rf '" + folder + "'").c_str());
         return run;
     }
@@ -351,10 +259,12 @@ namespace
 // The role a spawned child plays; skipped when run by hand or in the whole program's run.
 TEST(PlayerNetworkEndToEnd, RoleChild)
 {
-    const std::string role = Env("KESTO_NET_ROLE");
+    const char* roleValue = getenv("KESTO_NET_ROLE");
+    const std::string role = roleValue != nullptr ? roleValue : "";
     if (role.empty())
         GTEST_SKIP() << "runs only as a child of the two-player tests";
-    const std::string folder = Env("KESTO_NET_FOLDER");
+    const char* folderValue = getenv("KESTO_NET_FOLDER");
+    const std::string folder = folderValue != nullptr ? folderValue : "";
     if (role == "server")
         RunServer(folder);
     RunClient(folder);

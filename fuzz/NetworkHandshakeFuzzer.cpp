@@ -77,7 +77,9 @@ namespace
         message.bytes.assign(data, data + size);
         punch.TakeRoute(message);
         detection.TakeMessage(message);
-        peer->InterceptDatagram(data, size, message.systemAddress);
+        std::vector<uint8_t> datagram(data, data + size);
+        size_t length = datagram.size();
+        peer->InterceptDatagram(datagram.data(), length, message.systemAddress);
         punch.Update();
         while (peer->Receive())
         {

@@ -9,6 +9,8 @@ namespace
     const uint8_t kIDHostRowIdentifier = 200;
     const uint8_t kIDMasterServerText = 202;
     const uint32_t kMaxCellsInUpdate = 32;
+    // Game types at once: every table holds a row of a connection of its own.
+    const size_t kMaxTables = 64;
 
     // The service's own columns come first; the host's identity closes the row.
     const char* const kOwnColumns[] = { "Row identifier", "System address", "Last update", "Version" };
@@ -81,27 +83,65 @@ void MasterServerService::OnUpdateRow(const Packet& packet)
     for (TableCell& cell : cells)
         if (!ReadCell(in, cell))
             return;
-    std::map<uint32_t, Row>& rows = m_Tables[table];
-    auto found = hasIdentifier ? rows.find(identifier) : rows.end();
-    const bool added = found == rows.end();
-    if (found != rows.end() && found->second.owner != packet.systemAddress)
-        return;
-    if (added)
+    // A row keeps the host's columns alone, each once.
+    std::vector<TableCell> kept;
+    for (const TableCell& column : HostColumns())
+        for (const TableCell& cell : cells)
+            if (cell.column == column.column && cell.type == column.type)
+            {
+                kept.push_back(cell);
+                break;
+            }
+    // Another connection's row is never touched.
+    const auto rows = hasIdentifier ? m_Tables.find(table) : m_Tables.end();
+    if (rows != m_Tables.end())
     {
-        identifier = m_NextIdentifier++;
-        found = rows.emplace(identifier, Row()).first;
+        const auto found = rows->second.find(identifier);
+        if (found != rows->second.end() && found->second.owner != packet.systemAddress)
+            return;
     }
-    Row& row = found->second;
+    // One row a connection: an update before its identifier came (or for another game type)
+    // replaces the row it has.
+    std::string ownTable;
+    uint32_t own = 0;
+    const bool owns = FindRowOf(packet.systemAddress, ownTable, own);
+    if (!owns && m_Tables.count(table) == 0 && m_Tables.size() >= kMaxTables)
+        return;
+    Row row;
+    if (owns)
+    {
+        if (ownTable != table && m_Tables.count(table) == 0 && m_Tables.size() >= kMaxTables)
+            return;
+        auto from = m_Tables.find(ownTable);
+        row = from->second[own];
+        from->second.erase(own);
+        if (from->second.empty())
+            m_Tables.erase(from);
+    }
     row.owner = packet.systemAddress;
     row.identity = packet.identity;
-    row.cells = cells;
-    if (added)
-    {
-        BitStream reply;
-        reply.WriteUInt8(kIDHostRowIdentifier);
-        reply.WriteInt32(int32_t(identifier));
-        GetPeer().Send(reply, kHighPriority, kReliableOrdered, 0, packet.systemAddress, false);
-    }
+    row.cells = kept;
+    const uint32_t rowIdentifier = owns ? own : m_NextIdentifier++;
+    m_Tables[table][rowIdentifier] = row;
+    if (owns)
+        return;
+    BitStream reply;
+    reply.WriteUInt8(kIDHostRowIdentifier);
+    reply.WriteInt32(int32_t(rowIdentifier));
+    GetPeer().Send(reply, kHighPriority, kReliableOrdered, 0, packet.systemAddress, false);
+}
+
+bool MasterServerService::FindRowOf(const SystemAddress& address, std::string& table, uint32_t& identifier) const
+{
+    for (const auto& entry : m_Tables)
+        for (const auto& row : entry.second)
+            if (row.second.owner == address)
+            {
+                table = entry.first;
+                identifier = row.first;
+                return true;
+            }
+    return false;
 }
 
 void MasterServerService::OnQuery(const Packet& packet)
@@ -162,12 +202,17 @@ void MasterServerService::OnRemoveRow(const Packet& packet)
     const auto row = found->second.find(identifier);
     if (row != found->second.end() && row->second.owner == packet.systemAddress)
         found->second.erase(row);
+    if (found->second.empty())
+        m_Tables.erase(found);
 }
 
 void MasterServerService::ForgetRowsOf(const SystemAddress& address)
 {
-    for (auto& table : m_Tables)
-        for (auto it = table.second.begin(); it != table.second.end();)
-            it = it->second.owner == address ? table.second.erase(it) : std::next(it);
+    for (auto table = m_Tables.begin(); table != m_Tables.end();)
+    {
+        for (auto it = table->second.begin(); it != table->second.end();)
+            it = it->second.owner == address ? table->second.erase(it) : std::next(it);
+        table = table->second.empty() ? m_Tables.erase(table) : std::next(table);
+    }
 }
 } // namespace NetworkKit

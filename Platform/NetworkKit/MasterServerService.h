@@ -13,7 +13,10 @@ struct Packet;
 
 // A master server on 127.0.0.1 for tests and the end-to-end run: one table per game type whose
 // rows hosts add, refresh and remove, and which anybody may query. Rows carry four columns of the
-// service's own, the host's cells and the host's identity. Pumped by its owner; no thread.
+// service's own, the host's cells and the host's identity. A connection has one row: its updates
+// refresh or move it, never add another; a row keeps the host's eight columns alone, each cell
+// within the table reader's 4 KB, and at most 64 game types have rows at once. Pumped by its
+// owner; no thread.
 class MasterServerService : public LoopbackService
 {
 public:
@@ -29,6 +32,7 @@ private:
     void OnQuery(const Packet& packet);
     void OnRemoveRow(const Packet& packet);
     void ForgetRowsOf(const SystemAddress& address);
+    bool FindRowOf(const SystemAddress& address, std::string& table, uint32_t& identifier) const;
 
     struct Row
     {

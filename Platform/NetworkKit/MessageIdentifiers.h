@@ -22,6 +22,9 @@ enum MessageIdentifier : uint8_t
     kIDModifiedPacket = 26,
     kIDTimestamp = 27,
     kIDPong = 28,
+    // Raised by the kit: commands of a datagram from that address were cut out before the
+    // transport read them; the second byte tells why (TrafficRefusal).
+    kIDTrafficRefused = 30,
 };
 
 enum PacketPriority { kHighPriority = 1, kMediumPriority = 2, kLowPriority = 3 };

@@ -1,7 +1,9 @@
 #include "Platform/NetworkKit/Peer.h"
 
+#include "Platform/NetworkKit/DatagramCommands.h"
 #include "Platform/NetworkKit/Handshake.h"
 #include "Platform/NetworkKit/PeerConnection.h"
+#include "Platform/NetworkKit/TransportMemory.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -29,7 +31,7 @@ namespace
 
     bool InitializeLibraries()
     {
-        static const bool ok = enet_initialize() == 0 && sodium_init() >= 0;
+        static const bool ok = InitializeTransport() && sodium_init() >= 0;
         return ok;
     }
 
@@ -80,12 +82,49 @@ namespace
         peer->ObserveWire(host->receivedData, host->receivedDataLength);
         return peer->InterceptDatagram(host->receivedData, host->receivedDataLength, from) ? 1 : 0;
     }
+
+    // What the transport allocates for a command it keeps, beyond the message's own bytes: its
+    // record, the packet, the acknowledgement it queues, each block with its header.
+    const size_t kKeptCommandBytes = sizeof(ENetIncomingCommand) + sizeof(ENetPacket) + sizeof(ENetAcknowledgement) + 4 * kTransportBlockHeaderBytes;
+    const size_t kAcknowledgementBytes = sizeof(ENetAcknowledgement) + kTransportBlockHeaderBytes;
+
+    // Whether the channel already keeps the fragment set that starts at the sequence number.
+    // The transport keeps its commands in sequence order from the next one it expects.
+    bool HasFragmentSet(ENetChannel& channel, uint16_t start)
+    {
+        const uint16_t ahead = uint16_t(start - channel.incomingReliableSequenceNumber);
+        ENetListIterator end = enet_list_end(&channel.incomingReliableCommands);
+        for (ENetListIterator at = enet_list_previous(end); at != end; at = enet_list_previous(at))
+        {
+            const ENetIncomingCommand* kept = reinterpret_cast<const ENetIncomingCommand*>(at);
+            const uint16_t keptAhead = uint16_t(kept->reliableSequenceNumber - channel.incomingReliableSequenceNumber);
+            if (keptAhead == ahead)
+                return true;
+            if (keptAhead < ahead)
+                return false;
+        }
+        return false;
+    }
+
+    // The most the transport may take for the command: a fragment of a set it keeps already adds
+    // its acknowledgement alone.
+    size_t BytesToKeep(ENetPeer& peer, const DatagramCommand& command)
+    {
+        if (!command.IsFragment())
+            return kKeptCommandBytes + command.dataLength;
+        if (command.number == kCommandSendFragment && command.channel < peer.channelCount
+            && HasFragmentSet(peer.channels[command.channel], command.startSequence))
+            return kAcknowledgementBytes;
+        const size_t map = (size_t(command.fragmentCount) + 31) / 32 * sizeof(uint32_t);
+        return kKeptCommandBytes + size_t(command.totalLength) + map + kTransportBlockHeaderBytes;
+    }
 }
 
 Peer::Connection::~Connection()
 {
     WipePassword(password);
     sodium_memzero(receivedProof, sizeof(receivedProof));
+    account->Release();
 }
 
 uint64_t GetTimeMs()
@@ -197,6 +236,9 @@ bool Peer::Startup(int maximumConnections, int, uint16_t localPort, bool loopbac
     if (m_Host == nullptr)
         return false;
     m_Host->intercept = &Intercept;
+    // A message of the limit still goes sealed.
+    m_Host->maximumPacketSize = kMaxPacketBytes + SecureChannel::kOverhead;
+    m_Host->maximumWaitingData = kMaxWaitingBytes;
     sockaddr_in bound = {};
     socklen_t size = sizeof(bound);
     m_BoundPort = getsockname(m_Host->socket, reinterpret_cast<sockaddr*>(&bound), &size) == 0 ? ntohs(bound.sin_port) : localPort;
@@ -224,6 +266,7 @@ void Peer::Shutdown(int blockMs)
         t_ServicingPeer = this;
         const int got = enet_host_service(m_Host, &event, 5);
         t_ServicingPeer = nullptr;
+        SetTransportAccount(nullptr);
         if (got < 0)
             break;
         if (got > 0 && event.type == ENET_EVENT_TYPE_RECEIVE)
@@ -496,7 +539,7 @@ bool Peer::IsConnectionAuthenticated(const SystemAddress& address) const
 
 bool Peer::Send(const BitStream& stream, PacketPriority, PacketReliability reliability, int, const SystemAddress& address, bool broadcast)
 {
-    if (m_Host == nullptr || stream.GetNumberOfBytesUsed() == 0)
+    if (m_Host == nullptr || stream.GetNumberOfBytesUsed() == 0 || stream.GetNumberOfBytesUsed() > kMaxPacketBytes)
         return false;
     bool sent = false;
     for (size_t i = 0; i < m_Host->peerCount; ++i)
@@ -561,6 +604,8 @@ void Peer::Service()
     t_ServicingPeer = this;
     while (m_Host != nullptr && enet_host_service(m_Host, &event, 0) > 0)
     {
+        // What the kit allocates itself counts against no connection.
+        SetTransportAccount(nullptr);
         switch (event.type)
         {
         case ENET_EVENT_TYPE_CONNECT: OnConnect(event.peer); break;
@@ -573,6 +618,7 @@ void Peer::Service()
         }
     }
     t_ServicingPeer = nullptr;
+    SetTransportAccount(nullptr);
     m_ClockReadMs = m_Clock();
     if (m_Host != nullptr)
     {
@@ -776,15 +822,19 @@ bool Peer::Ping(const char* host, uint16_t port)
     return SendOutOfBand(target, kPingTag, time.GetData(), time.GetNumberOfBytesUsed());
 }
 
-bool Peer::InterceptDatagram(const uint8_t* data, size_t length, const SystemAddress& from)
+bool Peer::InterceptDatagram(uint8_t* data, size_t& length, const SystemAddress& from)
 {
+    SetTransportAccount(nullptr);
     if (IsConnectRequest(data, length))
     {
         MakeRoomForNewcomer(from);
         return false;
     }
     if (length < kTagBytes || length > kTagBytes + kMaxOutOfBandPayload)
+    {
+        CheckTransportCommands(data, length, from);
         return false;
+    }
     const uint32_t tag = (uint32_t(data[0]) << 24) | (uint32_t(data[1]) << 16) | (uint32_t(data[2]) << 8) | uint32_t(data[3]);
     const uint8_t* payload = data + kTagBytes;
     const size_t payloadBytes = length - kTagBytes;
@@ -802,9 +852,77 @@ bool Peer::InterceptDatagram(const uint8_t* data, size_t length, const SystemAdd
     }
     const auto handler = m_OutOfBand.find(tag);
     if (handler == m_OutOfBand.end())
+    {
+        CheckTransportCommands(data, length, from);
         return false;
+    }
     handler->second(from, payload, payloadBytes);
     return true;
+}
+
+void Peer::CheckTransportCommands(uint8_t* data, size_t& length, const SystemAddress& from)
+{
+    DatagramHeader header;
+    // The transport reads nothing else of a datagram that names no known peer of that address,
+    // or that is compressed (it has no decompressor); only a connected one keeps messages.
+    if (m_Host == nullptr || !ReadDatagramHeader(data, length, header) || header.compressed || header.peerID >= m_Host->peerCount)
+        return;
+    ENetPeer& peer = m_Host->peers[header.peerID];
+    if (FromENet(peer.address) != from || (peer.state != ENET_PEER_STATE_CONNECTED && peer.state != ENET_PEER_STATE_DISCONNECT_LATER))
+        return;
+    Connection* connection = static_cast<Connection*>(peer.data);
+    const bool halfOpen = connection == nullptr || connection->state != Connection::kConnected;
+    const size_t limit = halfOpen ? kMaxHeldBytesPerHalfOpenConnection : kMaxHeldBytesPerConnection;
+    size_t held = connection != nullptr ? connection->account->GetBytes() : limit;
+    size_t halfOpenHeld = halfOpen ? GetHeldBytesOfHalfOpenConnections() : 0;
+    uint8_t reason = 0;
+    int refused = 0;
+    length = FilterDatagram(data, length, header, [&](const DatagramCommand& command) {
+        if (!command.CarriesData())
+            return true;
+        uint8_t why = 0;
+        size_t bytes = 0;
+        if (command.IsFragment() && (command.fragmentCount == 0 || command.fragmentCount > command.totalLength))
+            why = kRefusedFragmentCount;
+        else
+        {
+            bytes = BytesToKeep(peer, command);
+            if (held + bytes > limit)
+                why = kRefusedConnectionHolding;
+            else if (halfOpen && halfOpenHeld + bytes > kMaxHeldBytesOfHalfOpenConnections)
+                why = kRefusedHalfOpenHolding;
+        }
+        if (why == 0)
+        {
+            held += bytes;
+            halfOpenHeld += halfOpen ? bytes : 0;
+            return true;
+        }
+        reason = reason != 0 ? reason : why;
+        ++refused;
+        return false;
+    });
+    if (connection != nullptr)
+        SetTransportAccount(connection->account);
+    if (refused == 0)
+        return;
+    m_RefusedCommands += uint64_t(refused);
+    PostLocal(from, connection != nullptr ? connection->identity : 0, std::vector<uint8_t> { kIDTrafficRefused, reason });
+}
+
+size_t Peer::GetHeldBytes(const SystemAddress& address) const
+{
+    const Connection* connection = Find(address);
+    return connection != nullptr ? connection->account->GetBytes() : 0;
+}
+
+size_t Peer::GetHeldBytesOfHalfOpenConnections() const
+{
+    size_t bytes = 0;
+    for (size_t i = 0; m_Host != nullptr && i < m_Host->peerCount; ++i)
+        if (const Connection* c = static_cast<const Connection*>(m_Host->peers[i].data))
+            bytes += c->state != Connection::kConnected ? c->account->GetBytes() : 0;
+    return bytes;
 }
 
 void Peer::ObserveWire(uint8_t* data, size_t length) const

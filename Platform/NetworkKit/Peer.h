@@ -53,6 +53,29 @@ struct PeerTimeouts
     uint32_t handshakeMs = 5000;
 };
 
+// What the host takes from its peers. A message (either way) is at most kMaxPacketBytes, its seal
+// on a secured link on top: a larger one is refused when it is sent. Each connection may keep kMaxWaitingBytes of messages that are
+// not yet whole or in order, and all the transport holds for what it sent (those messages, their
+// fragment maps and records) stays within kMaxHeldBytesPerConnection; a connection still in its
+// handshake, either way, within kMaxHeldBytesPerHalfOpenConnection, and all of those together
+// within kMaxHeldBytesOfHalfOpenConnections. A datagram's commands beyond them are cut out before
+// the transport reads it (a reliable one comes again); so is a fragment that claims more
+// fragments than its message has bytes, which no sender writes.
+const size_t kMaxPacketBytes = 4u << 20;
+const size_t kMaxWaitingBytes = 8u << 20;
+const size_t kMaxHeldBytesPerConnection = 16u << 20;
+const size_t kMaxHeldBytesPerHalfOpenConnection = 32u << 10;
+const size_t kMaxHeldBytesOfHalfOpenConnections = 256u << 10;
+
+// Why the host cut commands out of a peer's datagram: the second byte of the message
+// kIDTrafficRefused that it raises for each such datagram.
+enum TrafficRefusal : uint8_t
+{
+    kRefusedFragmentCount = 1,
+    kRefusedConnectionHolding = 2,
+    kRefusedHalfOpenHolding = 3,
+};
+
 // The handshake limits and a connect's attempts count the time the peer is serviced: a gap
 // between two services longer than this (a long frame of the owner) counts as this much, so a
 // connection is not given up for the owner's own stall.
@@ -183,9 +206,16 @@ public:
     typedef std::function<void(uint8_t* data, size_t length)> WireObserver;
     void SetWireObserver(WireObserver observer) { m_WireObserver = std::move(observer); }
 
+    // What the transport holds for the connection's incoming traffic (0 when unknown), and for
+    // all connections still in their handshake; the commands cut out of datagrams so far.
+    size_t GetHeldBytes(const SystemAddress& address) const;
+    size_t GetHeldBytesOfHalfOpenConnections() const;
+    uint64_t GetRefusedCommandCount() const { return m_RefusedCommands; }
+
     struct Connection;
-    // Used by the socket hook: answers true when the datagram was the kit's own.
-    bool InterceptDatagram(const uint8_t* data, size_t length, const SystemAddress& from);
+    // Used by the socket hook: answers true when the datagram was the kit's own. Commands the
+    // transport must not read are cut out of the datagram (its length shrinks).
+    bool InterceptDatagram(uint8_t* data, size_t& length, const SystemAddress& from);
     void ObserveWire(uint8_t* data, size_t length) const;
 
 private:
@@ -200,6 +230,9 @@ private:
     void Progress();
     void TrackIncoming();
     void MakeRoomForNewcomer(const SystemAddress& from);
+    // Cuts out the commands of a peer's datagram that would make the transport hold more than
+    // the limits allow, and sets the account its reading counts against.
+    void CheckTransportCommands(uint8_t* data, size_t& length, const SystemAddress& from);
     void Drop(Connection& connection, bool notify);
     void OnConnect(_ENetPeer* peer);
     void OnReceive(_ENetPeer* peer, uint8_t channel, const uint8_t* data, size_t length);
@@ -254,5 +287,6 @@ private:
     std::map<std::string, CallHandler> m_Calls;
     std::map<uint32_t, OutOfBandHandler> m_OutOfBand;
     WireObserver m_WireObserver;
+    uint64_t m_RefusedCommands = 0;
 };
 } // namespace NetworkKit

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include "Platform/NetworkKit/Peer.h"
+#include "Platform/NetworkKit/TransportMemory.h"
 
 namespace NetworkKit
 {
@@ -56,6 +57,8 @@ struct Peer::Connection
     uint8_t expectedKey[kHandshakeKeyBytes] = {};
     bool authenticated = false;
     bool replayReported = false;
+    // What the transport holds for this connection's incoming traffic.
+    TransportAccount* account = TransportAccount::Create();
 
     ~Connection();
     bool IsHalfOpen() const { return incoming && state != kConnected; }

@@ -435,3 +435,33 @@ TEST(NetworkKitHostile, AServerThatCannotProveThePasswordIsRefusedByTheClient)
         EXPECT_EQ(0, client->GetConnectionCount()) << test.what;
     }
 }
+
+// A connection past its handshake that sends fragment sets it never completes holds no more than
+// its cap: 60,000 of two 1-byte fragments of an unreliable message (the transport's waiting limit
+// hardly counts them, its records do), then sets of 64 KB. Its sealed packets still arrive.
+TEST(NetworkKitHostile, FragmentSetsThatNeverComeWholeHoldNoMoreThanTheConnectionsCap)
+{
+    PeerPtr server = MakeTestPeer();
+    ASSERT_TRUE(server->Startup(4, 1, 0) && server->InitializeSecurity());
+    server->SetMaximumIncomingConnections(2);
+    HandMadeClient attacker;
+    ASSERT_TRUE(attacker.enet.Connect(server->GetBoundPort()));
+    Inbox s;
+    const Pump attack = [&] { attacker.Service(); };
+    ASSERT_TRUE(PumpUntil({ { server.get(), &s } }, [&] { return attacker.accepted && s.Has(kIDNewIncomingConnection); }, { attack }));
+    const SystemAddress address = s.First(kIDNewIncomingConnection)->systemAddress;
+    std::vector<std::vector<uint8_t> > sets;
+    for (int i = 0; i < 60000; ++i)
+        sets.push_back(FragmentCommand(0, uint16_t(1 + i), 2, 2, 0, 1, true));
+    for (int i = 0; i < 200; ++i)
+        sets.push_back(FragmentCommand(0, uint16_t(1 + i), 64, 64u << 10, 0, 1024));
+    attacker.enet.SendCommandsPaced(sets, [&] { PumpRounds({ { server.get(), &s } }, 3, { attack }); });
+    ASSERT_TRUE(PumpUntil({ { server.get(), &s } }, [&] { return server->GetRefusedCommandCount() > 0; }, { attack }));
+    PumpRounds({ { server.get(), &s } }, 20, { attack });
+    EXPECT_LE(server->GetHeldBytes(address), kMaxHeldBytesPerConnection);
+    EXPECT_GT(server->GetHeldBytes(address), kMaxHeldBytesPerConnection / 2);
+    EXPECT_TRUE(s.Has(kIDTrafficRefused));
+    attacker.SendSealed(0, kLaneUnsequenced, CallMessage("Hit", 5), false);
+    EXPECT_TRUE(PumpUntil({ { server.get(), &s } }, [&] { return s.Has(kIDCall); }, { attack }));
+    EXPECT_EQ(1, server->GetConnectionCount());
+}

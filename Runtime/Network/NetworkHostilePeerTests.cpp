@@ -15,6 +15,8 @@
 #include "Runtime/Network/NetworkProtocol.h"
 #include "Runtime/Network/NetworkTestSupport.h"
 #include "Runtime/Network/NetworkView.h"
+#include "Platform/NetworkKit/DatagramCommands.h"
+#include "Platform/NetworkKit/SecureChannel.h"
 
 // A server manager on 127.0.0.1 and raw kit peers that speak to it as an attacker would: every
 // error a peer causes is told a few times and then counted, and network instantiation takes only
@@ -682,4 +684,171 @@ TEST_F(HostilePeerTest, ViewIDBatchesAreBoundedAndNeverWrap)
     EXPECT_TRUE(client32.FeedReceivedBatch(31));
     EXPECT_FALSE(client32.FeedReceivedBatch(32));
     EXPECT_EQ(1 << 24, client32.GetFreeCount());
+}
+
+// Sealed frames that do not open (damaged on their way, or sent from the peer's address by
+// anyone) are told a few times with the line the kit's notice has, then counted; 10,000 of them
+// write a few hundred bytes, and the peer stays connected: a frame spoofed from its address would
+// otherwise disconnect an honest client.
+TEST_F(HostilePeerTest, DamagedSealedFramesAreToldThreeTimesThenCountedAndThePeerStays)
+{
+    m_Manager->Disconnect(0, true);
+    m_Manager->InitializeSecurity();
+    ASSERT_EQ(0, m_Manager->InitializeServer(8, 0, false));
+    SystemAddress client;
+    Peer& peer = JoinAsClient(&client);
+    ASSERT_TRUE(m_Manager->GetPeer()->IsConnectionSealed(client));
+    // Frames of a length no other message has are damaged as they reach the server's socket.
+    const size_t sealed = 100 + NetworkKit::SecureChannel::kOverhead;
+    m_Manager->GetPeer()->SetWireObserver([sealed](uint8_t* data, size_t length) {
+        NetworkKit::DatagramHeader header;
+        if (!NetworkKit::ReadDatagramHeader(data, length, header))
+            return;
+        NetworkKit::DatagramCommand command;
+        for (size_t at = header.bytes; NetworkKit::ReadDatagramCommand(data, length, at, command); at += command.size)
+            if (command.number == NetworkKit::kCommandSendUnsequenced && command.dataLength == sealed)
+                data[at + command.size - 1] ^= 0x40;
+    });
+    const int damaged = 10000;
+    LogCapture log;
+    std::vector<uint8_t> junk(100, 0x33);
+    Flood(peer, damaged, [&] { peer.Send(BitStream(junk.data(), junk.size()), NetworkKit::kHighPriority, NetworkKit::kUnreliable, 0, ServerAddress(), false); });
+    // Unreliable frames may be lost on the way; those that arrive are each counted.
+    ASSERT_TRUE(PumpUntil([&] { return FaultCount(client, kPeerFaultTamperedPacket) >= uint32_t(damaged * 9 / 10); })) << FaultCount(client, kPeerFaultTamperedPacket);
+    PumpFor(50);
+    EXPECT_EQ(3, log.Count("A packet has been tampered with in transit."));
+    EXPECT_EQ(1, log.Count("Further tampered packets from " + client.ToString() + " are counted"));
+    EXPECT_LT(LoggedBytes(log), 4096u);
+    EXPECT_EQ(1u, m_Manager->GetConnections().size());
+    m_Manager->GetPeer()->SetWireObserver(nullptr);
+}
+
+// A player that uses each batch at once and asks for the next takes only its share over the
+// server's life, and the players of its address together theirs, reconnecting or not; each
+// refusal goes through the fault record. A player of another address still gets batches, and
+// the last batches of the space are the server's own: its views still get IDs. (Small shares and
+// a space of 64 batches stand for the real ones.)
+TEST_F(HostilePeerTest, UsedAndDestroyedBatchesStopAtThePlayersAndTheAddresssSharesAndTheServerKeepsItsReserve)
+{
+    const int perPlayer = 10, perHost = 16, reserve = 8;
+    m_Manager->SetViewIDBatchLimits(perPlayer, perHost, reserve);
+    m_Manager->SetMaxUnusedViewIDBatches(1000);
+    ViewIDBatchPool& pool = m_Manager->GetViewIDPool();
+    pool.Reset(int(ViewIDBatchPool::kViewIDSpace / 64), 100, 0, -1);
+    pool.FeedOwnBatch(m_Manager->AssignViewIDBatch(0));
+    const auto useAndDestroy = [&](Peer& client, int requests, const std::function<bool()>& done) {
+        std::vector<uint32_t> batches;
+        client.RegisterCall(kReceiveViewIDBatchCall, [&](BitStream& arguments, const Packet&, uint64_t, const std::string&) {
+            uint32_t batch = 0;
+            if (arguments.ReadUInt32(batch))
+                batches.push_back(batch);
+        });
+        for (int i = 0; i < requests; ++i)
+            Call(client, kRequestViewIDBatchCall, BitStream());
+        client.Flush();
+        EXPECT_TRUE(PumpUntil(done));
+        return batches.size();
+    };
+
+    LogCapture log;
+    SystemAddress first;
+    Peer& a = JoinAsClient(&first);
+    const int playerA = m_Manager->GetConnections().back();
+    // Batches of this size come one with the handshake.
+    EXPECT_EQ(size_t(perPlayer - 1), useAndDestroy(a, 30, [&] { return FaultCount(first, kPeerFaultRefusedBatch) == 30u - (perPlayer - 1); }));
+    EXPECT_EQ(perPlayer, m_Manager->GetViewIDBatchesGiven(playerA));
+    EXPECT_EQ(3, log.Count("(player " + std::to_string(playerA) + ") was refused: the player has been given 10 batches, the most a player may take."));
+
+    // The same address again: its handshake's batch and five more, then the address's share.
+    a.CloseConnection(ServerAddress(), true);
+    ASSERT_TRUE(PumpUntil([&] { return m_Manager->GetConnections().empty(); }));
+    SystemAddress second;
+    Peer& again = JoinAsClient(&second);
+    EXPECT_EQ(size_t(perHost - perPlayer - 1), useAndDestroy(again, 30, [&] { return FaultCount(second, kPeerFaultRefusedBatch) == 30u - 5u; }));
+    EXPECT_EQ(perHost, m_Manager->GetViewIDBatchesGivenToHost(second.binaryAddress));
+    EXPECT_TRUE(log.Contains("was refused: its address has been given 16 batches, the most one address may take."));
+    const size_t lines = log.entries().size();
+
+    // Players of other addresses take their shares up to the server's reserve, and no further.
+    int granted = 0;
+    for (int player = 100, got = 1; got > 0; ++player)
+    {
+        ConnectedPlayer elsewhere;
+        elsewhere.playerIndex = player;
+        SystemAddress::FromDotted(("10.1.2." + std::to_string(player)).c_str(), 5000, elsewhere.address);
+        for (got = 0; m_Manager->GrantViewIDBatch(elsewhere) >= 0; ++got)
+            EXPECT_LE(got, perPlayer);
+        granted += got;
+    }
+    EXPECT_EQ(64 - 1 - perHost - reserve, granted);
+    EXPECT_EQ(reserve, pool.GetRemainingBatchCount());
+    EXPECT_TRUE(log.Contains("was refused: the view IDs left (8 batches) are kept for the server's own."));
+    EXPECT_LT(log.entries().size(), lines + 8 * 3);
+
+    // The server still takes batches of its own from the reserve, and its views get IDs.
+    for (int i = 0; i < reserve; ++i)
+        pool.FeedOwnBatch(m_Manager->AssignViewIDBatch(0));
+    EXPECT_EQ(0, pool.GetRemainingBatchCount());
+    EXPECT_NE(nullptr, m_Manager->Instantiate(*m_Viewed, Vector3f(0, 0, 0), Quaternionf(0, 0, 0, 1), 0));
+}
+
+// Two players behind one address: each makes its share and no more, so the first cannot starve
+// the second; the address's total still holds when the first leaves and comes back (its departed
+// objects count), until the game destroys a departed player's objects and removes its calls, as
+// the sample server does.
+TEST_F(HostilePeerTest, EachPlayerBehindAnAddressHasAShareOfItsOwnWithinTheAddresssTotal)
+{
+    const int share = 20, total = 40;
+    m_Manager->SetMaxInstantiationsPerHost(total);
+    m_Manager->SetMaxInstantiationsPerPlayer(share);
+    LogCapture log;
+    // Each instantiation with an ID of the player's own, the next one each time.
+    const auto flood = [&](Peer& client, const SystemAddress& seen, int player, uint32_t refusedBefore, int count, int made) {
+        std::vector<NetworkViewID> own;
+        for (uint32_t id = 1; id < 100000 && own.size() < size_t(count); ++id)
+            if (m_Manager->GetOwner(NetworkViewID::Allocated(id)) == player && m_Manager->FindNetworkView(NetworkViewID::Allocated(id)) == nullptr)
+                own.push_back(NetworkViewID::Allocated(id));
+        ASSERT_EQ(size_t(count), own.size());
+        size_t next = 0;
+        Flood(client, count, [&] { Call(client, kNetworkInstantiateCall, Instantiation(kViewedGUID, kIdentityPose, { own[next++] })); });
+        EXPECT_TRUE(PumpUntil([&] { return FaultCount(seen, kPeerFaultRefusedInstantiation) == refusedBefore + uint32_t(count - made); }))
+            << FaultCount(seen, kPeerFaultRefusedInstantiation);
+    };
+    SystemAddress first, second;
+    Peer& a = JoinAsClient(&first);
+    const int playerA = m_Manager->GetConnections().back();
+    Peer& b = JoinAsClient(&second);
+    const int playerB = m_Manager->GetConnections().back();
+    ASSERT_EQ(first.binaryAddress, second.binaryAddress);
+    flood(a, first, playerA, 0, 100, share);
+    EXPECT_TRUE(log.Contains("(player " + std::to_string(playerA) + ") was refused: the player has 20 instantiated objects, the most one player may have."));
+    flood(b, second, playerB, 0, 100, share);
+    EXPECT_EQ(share, m_Manager->CountLiveInstantiations(playerA));
+    EXPECT_EQ(share, m_Manager->CountLiveInstantiations(playerB));
+    EXPECT_EQ(size_t(total), m_Manager->GetRPCBuffer().size());
+
+    // The first leaves and joins again: its departed objects still count against the address.
+    a.CloseConnection(ServerAddress(), true);
+    ASSERT_TRUE(PumpUntil([&] { return m_Manager->GetConnections().size() == 1; }));
+    SystemAddress third;
+    Peer& c = JoinAsClient(&third);
+    const int playerC = m_Manager->GetConnections().back();
+    flood(c, third, playerC, 0, 10, 0);
+    EXPECT_TRUE(log.Contains("was refused: its address has 40 instantiated objects, the most one address may have."));
+    EXPECT_EQ(total, m_Manager->CountLiveInstantiationsOfHost(first.binaryAddress));
+
+    // The game destroys the departed player's objects (here at once, as the frame's end would)
+    // and removes its calls: room comes back.
+    std::vector<Kesto::GameObject*> departed;
+    for (uint32_t id = 1; id < 100000; ++id)
+        if (NetworkView* view = m_Manager->GetOwner(NetworkViewID::Allocated(id)) == playerA ? m_Manager->FindNetworkView(NetworkViewID::Allocated(id)) : nullptr)
+            departed.push_back(view->GetGameObjectPtr());
+    ASSERT_EQ(size_t(share), departed.size());
+    for (Kesto::GameObject* go : departed)
+        DestroyObjectImmediate(go);
+    m_Manager->RemoveRPCs(playerA, NetworkViewID(), 0xFFFFFFFFu);
+    EXPECT_EQ(share, m_Manager->CountLiveInstantiationsOfHost(first.binaryAddress));
+    flood(c, third, playerC, 10, 30, share);
+    EXPECT_EQ(total, m_Manager->CountLiveInstantiationsOfHost(first.binaryAddress));
+    EXPECT_EQ(size_t(total), m_Manager->GetRPCBuffer().size());
 }

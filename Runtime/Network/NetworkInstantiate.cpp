@@ -8,6 +8,7 @@
 #include "Runtime/Network/NetworkProtocol.h"
 #include "Runtime/Network/NetworkScriptCalls.h"
 #include "Runtime/Network/NetworkView.h"
+#include "Runtime/Network/PeerValueBounds.h"
 #include "Runtime/Scripting/ScriptingObjectQueries.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -72,47 +73,36 @@ bool InstantiationPayload::Read(BitStream& stream)
     return true;
 }
 
+void InstantiationPayload::Write(BitStream& out) const
+{
+    out.WriteInt32(group);
+    for (uint32_t word : guid.data)
+        out.WriteUInt32(word);
+    out.WriteUInt8(componentIndex);
+    for (float value : pose)
+        out.WriteFloat(value);
+    out.WriteInt32(int32_t(viewIDs.size()));
+    for (const NetworkViewID& id : viewIDs)
+        id.Write(out);
+}
+
 namespace
 {
-    void WritePayload(const InstantiationPayload& payload, BitStream& out)
-    {
-        out.WriteInt32(payload.group);
-        for (uint32_t word : payload.guid.data)
-            out.WriteUInt32(word);
-        out.WriteUInt8(payload.componentIndex);
-        for (float value : payload.pose)
-            out.WriteFloat(value);
-        out.WriteInt32(int32_t(payload.viewIDs.size()));
-        for (const NetworkViewID& id : payload.viewIDs)
-            id.Write(out);
-    }
 
-    // The refusal of an instantiation beyond the host's limit (%d is the limit).
+    // The refusal of an instantiation beyond the host's limit, or the player's share (%d is it).
     const char* const kLimitReason = "its address has %d instantiated objects, the most one address may have";
+    const char* const kShareReason = "the player has %d instantiated objects, the most one player may have";
     // The refusal of an instantiation whose view IDs do not match the prefab (%d IDs, %d views).
     const char* const kCountReason = "it carries %d view IDs for the prefab's %d network views";
-
-    // A peer's pose is played only within these bounds.
-    const float kMaxPoseCoordinate = 1e7f;
-    const float kUnitLengthTolerance = 0.01f;
 
     // Why the pose may not be played, or null when it may.
     const char* CheckPose(const float (&pose)[7])
     {
-        for (int i = 0; i < 3; ++i)
-            if (!std::isfinite(pose[i]) || std::fabs(pose[i]) > kMaxPoseCoordinate)
-                return "its position is not finite or lies beyond 1e7";
-        float lengthSquared = 0.0f;
-        for (int i = 3; i < 7; ++i)
-        {
-            if (!std::isfinite(pose[i]))
-                return "its rotation is not finite";
-            lengthSquared += pose[i] * pose[i];
-        }
-        const float length = std::sqrt(lengthSquared);
-        if (!(std::fabs(length - 1.0f) <= kUnitLengthTolerance))
-            return "its rotation is not of unit length";
-        return nullptr;
+        const float position[3] = { pose[0], pose[1], pose[2] };
+        const float rotation[4] = { pose[3], pose[4], pose[5], pose[6] };
+        if (const char* reason = CheckPeerVector(position, kMaxPeerCoordinate, "its position is not finite or lies beyond 1e7"))
+            return reason;
+        return CheckPeerRotation(rotation);
     }
 
     bool ViewIDLess(const NetworkViewID& a, const NetworkViewID& b)
@@ -160,44 +150,53 @@ Object* NetworkManager::Instantiate(Object& prefab, const Vector3f& position, co
         payload.viewIDs.push_back(AllocateViewID());
 
     BitStream stream;
-    WritePayload(payload, stream);
+    payload.Write(stream);
     PerformRPC(kNetworkInstantiateCall, kRPCAll | kRPCBuffered, stream, payload.viewIDs.empty() ? NetworkViewID() : payload.viewIDs.front(), group);
     return PlayInstantiation(payload, GetBoundAddress(), NetworkKit::GetTimeMs());
 }
 
-int NetworkManager::CountLiveInstantiationsOfHost(uint32_t host)
+NetworkManager::InstantiationShare* NetworkManager::PruneInstantiations(uint32_t host)
 {
     const auto found = m_Instantiations.find(host);
     if (found == m_Instantiations.end())
-        return 0;
+        return nullptr;
     InstantiationShare& share = found->second;
     // Objects a host's players made can only have gone when some object was removed since.
     const uint32_t removed = Object::GetRemovedObjectCount();
     if (share.removedAtPrune != removed)
     {
         share.clones.erase(std::remove_if(share.clones.begin(), share.clones.end(),
-                               [](int32_t id) { return Object::FindByInstanceID(id) == nullptr; }),
+                               [](const InstantiationShare::Clone& clone) { return Object::FindByInstanceID(clone.instanceID) == nullptr; }),
             share.clones.end());
         share.removedAtPrune = removed;
         if (share.clones.empty())
         {
             m_Instantiations.erase(found);
-            return 0;
+            return nullptr;
         }
     }
-    return int(share.clones.size());
+    return &share;
+}
+
+int NetworkManager::CountLiveInstantiationsOfHost(uint32_t host)
+{
+    const InstantiationShare* share = PruneInstantiations(host);
+    return share != nullptr ? int(share->clones.size()) : 0;
 }
 
 int NetworkManager::CountLiveInstantiations(int playerID)
 {
     const ConnectedPlayer* player = FindPlayer(playerID);
-    return player != nullptr ? CountLiveInstantiationsOfHost(player->address.binaryAddress) : 0;
+    const InstantiationShare* share = player != nullptr ? PruneInstantiations(player->address.binaryAddress) : nullptr;
+    if (share == nullptr)
+        return 0;
+    return int(std::count_if(share->clones.begin(), share->clones.end(), [playerID](const InstantiationShare::Clone& clone) { return clone.playerID == playerID; }));
 }
 
-void NetworkManager::RememberInstantiation(uint32_t host, Object* clone)
+void NetworkManager::RememberInstantiation(uint32_t host, int playerID, Object* clone)
 {
     if (clone != nullptr)
-        m_Instantiations[host].clones.push_back(clone->GetInstanceID());
+        m_Instantiations[host].clones.push_back({ clone->GetInstanceID(), playerID });
 }
 
 const char* NetworkManager::CheckPeerInstantiation(const InstantiationPayload& payload, int senderID, uint32_t host, NetworkViewID& offending,
@@ -242,6 +241,8 @@ const char* NetworkManager::CheckPeerInstantiation(const InstantiationPayload& p
                 return kCountReason;
             }
         }
+    if (CountLiveInstantiations(senderID) >= m_MaxInstantiationsPerPlayer)
+        return kShareReason;
     if (CountLiveInstantiationsOfHost(host) >= m_MaxInstantiationsPerHost)
         return kLimitReason;
     return nullptr;
@@ -283,6 +284,8 @@ void NetworkManager::OnNetworkInstantiate(BitStream& arguments, const Packet& se
                 char reason[256];
                 if (refusal == kLimitReason)
                     snprintf(reason, sizeof(reason), kLimitReason, m_MaxInstantiationsPerHost);
+                else if (refusal == kShareReason)
+                    snprintf(reason, sizeof(reason), kShareReason, m_MaxInstantiationsPerPlayer);
                 else if (refusal == kCountReason)
                     snprintf(reason, sizeof(reason), kCountReason, int(payload.viewIDs.size()), views);
                 else
@@ -295,7 +298,7 @@ void NetworkManager::OnNetworkInstantiate(BitStream& arguments, const Packet& se
     Object* clone = PlayInstantiation(payload, from, timestamp);
     if (clone == nullptr || !IsServer())
         return;
-    RememberInstantiation(from.binaryAddress, clone);
+    RememberInstantiation(from.binaryAddress, senderID, clone);
     // Only the payload is passed on and kept.
     arguments.SetReadOffset(start);
     BitStream kept;

@@ -222,6 +222,8 @@ int NetworkManager::InitializeServer(int connections, int listenPort, bool useNa
     m_SendingGroups = 0xFFFFFFFFu;
     m_ViewIDPool.Reset(kDefaultBatchSize, m_MinimumAllocatableViewIDs, 0, -1);
     m_ViewIDSpaceToldUsedUp = false;
+    m_ViewIDBatchesOfPlayer.clear();
+    m_ViewIDBatchesOfHost.clear();
     m_ViewIDPool.FeedOwnBatch(AssignViewIDBatch(0));
     m_PeerType = kServer;
     InfoLog("Running as server. Player ID is 0.");

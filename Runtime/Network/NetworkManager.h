@@ -122,6 +122,7 @@ struct InstantiationPayload
     // False when the stream is cut or its view count is beyond the bits that follow; the read
     // offset then ends after the last field read.
     bool Read(NetworkKit::BitStream& stream);
+    void Write(NetworkKit::BitStream& stream) const;
 };
 
 // Live objects the network instantiations of one remote host may keep on the server at once,
@@ -132,12 +133,26 @@ struct InstantiationPayload
 // and is well inside the calls the buffer keeps for one host. Beyond it a peer's instantiation is
 // refused.
 const int kMaxInstantiationsPerHost = 1024;
+// Within its host's, each player's share: half of it, so that one player always leaves another
+// behind the same address as many as it may have itself.
+const int kMaxInstantiationsPerPlayer = kMaxInstantiationsPerHost / 2;
 
 // View-ID batches one player may hold unused on the server (batches in which no view here has
 // shown an ID yet). A script may ask for up to 2,500 free IDs at hand (25 times the default
 // minimum): 50 batches, one more as the first ID goes, and the requests of a burst in flight.
 // Beyond it a player's requests are refused.
 const int kMaxUnusedViewIDBatchesPerPlayer = 64;
+
+// View-ID batches one player, and all the players of one address, may be given over the server's
+// life, and the batches kept for the server's own views, which no player's request takes. A batch
+// is never taken back (its IDs live on in the player's free ranges, on the peers and in buffered
+// instantiations), so a player that uses each batch at once and asks for the next would otherwise
+// use up the 29-bit space's 10.7 million batches. A player's share is 3.3 million IDs, far beyond
+// a session that makes an object a second for a year; an address's share is two such players';
+// the reserve is a tenth of the space. Beyond them a player's requests are refused.
+const int kMaxViewIDBatchesPerPlayer = 1 << 16;
+const int kMaxViewIDBatchesPerHost = 1 << 17;
+const int kReservedServerViewIDBatches = 1 << 20;
 
 // The global manager of multiplayer networking: the game peer, its role, the connected players,
 // the handshake and the per-frame message loop.
@@ -249,17 +264,32 @@ public:
     void OnNetworkInstantiate(NetworkKit::BitStream& arguments, const NetworkKit::Packet& sender, uint64_t timestamp);
     int GetMaxInstantiationsPerHost() const { return m_MaxInstantiationsPerHost; }
     void SetMaxInstantiationsPerHost(int count) { m_MaxInstantiationsPerHost = count; }
+    int GetMaxInstantiationsPerPlayer() const { return m_MaxInstantiationsPerPlayer; }
+    void SetMaxInstantiationsPerPlayer(int count) { m_MaxInstantiationsPerPlayer = count; }
     // The instantiated objects of a remote host (of a connected player's host) that the server
     // holds and that still exist.
     int CountLiveInstantiationsOfHost(uint32_t host);
+    // The player's own live instantiated objects on the server.
     int CountLiveInstantiations(int playerID);
     // View-ID batches one player may hold unused; further requests are refused.
     int GetMaxUnusedViewIDBatches() const { return m_MaxUnusedViewIDBatches; }
     void SetMaxUnusedViewIDBatches(int count) { m_MaxUnusedViewIDBatches = count; }
+    void SetViewIDBatchLimits(int perPlayer, int perHost, int serverReserve)
+    {
+        m_MaxViewIDBatchesPerPlayer = perPlayer;
+        m_MaxViewIDBatchesPerHost = perHost;
+        m_ReservedServerViewIDBatches = serverReserve;
+    }
+    // Batches a player, or an address, has been given since the server started.
+    int GetViewIDBatchesGiven(int playerID) const;
+    int GetViewIDBatchesGivenToHost(uint32_t host) const;
     // A server's batch for a player; -1 (told once) when the ID space is used up.
     int AssignViewIDBatch(int playerID);
     // Takes a player's request for one more batch.
     void OnRequestViewIDBatch(const NetworkKit::Packet& sender);
+    // A new batch for a player within its shares and outside the server's reserve; -1 (after the
+    // refusal through the fault record) when there is none for it.
+    int GrantViewIDBatch(const ConnectedPlayer& player);
     void DestroyViewID(const NetworkViewID& viewID);
     void OnNetworkDestroy(NetworkKit::BitStream& arguments, const NetworkKit::Packet& sender);
     void DestroyPlayerObjects(int playerID);
@@ -356,6 +386,9 @@ private:
     // peer) when it cannot.
     Object* PlayInstantiation(const InstantiationPayload& payload, const NetworkKit::SystemAddress& sender, uint64_t timestamp);
     bool IsForgedNotice(const NetworkKit::Packet& packet, int number) const;
+    // The kit's notice of a peer's fault (a sealed packet that did not open, a datagram it cut
+    // short): told through the fault record whoever the peer is.
+    static bool IsFaultNotice(const NetworkKit::Packet& packet);
     void DropForgedNotice(const NetworkKit::Packet& packet, int number);
     PeerFaultRecord& FaultRecordOf(const NetworkKit::SystemAddress& address);
     // Counts the fault; answers what to write of it (nothing when the debug level drops its line).
@@ -370,7 +403,10 @@ private:
     // match the prefab's network views (views is the prefab's count then), or of the limit when
     // the sender's host is at it).
     const char* CheckPeerInstantiation(const InstantiationPayload& payload, int senderID, uint32_t host, NetworkViewID& offending, int& views);
-    void RememberInstantiation(uint32_t host, Object* clone);
+    void RememberInstantiation(uint32_t host, int playerID, Object* clone);
+    // The host's share with the objects that are gone left out; null when it has none.
+    struct InstantiationShare;
+    InstantiationShare* PruneInstantiations(uint32_t host);
     void ForgetBufferedCall(const BufferedRPC& call);
     void RunPingQueue();
 
@@ -433,17 +469,30 @@ private:
     std::map<int64_t, BufferShare> m_RPCBufferShares;
     int m_DroppedNotices = 0;
     std::map<uint64_t, PeerFaultRecord> m_PeerFaults;
-    // Each player's instantiated objects on the server (instance IDs, some maybe gone), and the
-    // count of removed objects when the list was last cleared of those gone.
+    // Each host's instantiated objects on the server (instance IDs, some maybe gone, each with the
+    // player that made it), and the count of removed objects when the list was last cleared of
+    // those gone.
     struct InstantiationShare
     {
-        std::vector<int32_t> clones;
+        struct Clone
+        {
+            int32_t instanceID;
+            int32_t playerID;
+        };
+        std::vector<Clone> clones;
         uint32_t removedAtPrune = 0;
     };
     std::map<uint32_t, InstantiationShare> m_Instantiations;
     int m_MaxInstantiationsPerHost = kMaxInstantiationsPerHost;
+    int m_MaxInstantiationsPerPlayer = kMaxInstantiationsPerPlayer;
     int m_MaxUnusedViewIDBatches = kMaxUnusedViewIDBatchesPerPlayer;
     bool m_ViewIDSpaceToldUsedUp = false;
+    // Batches given since the server started, by player and by host.
+    std::map<int, int> m_ViewIDBatchesOfPlayer;
+    std::map<uint32_t, int> m_ViewIDBatchesOfHost;
+    int m_MaxViewIDBatchesPerPlayer = kMaxViewIDBatchesPerPlayer;
+    int m_MaxViewIDBatchesPerHost = kMaxViewIDBatchesPerHost;
+    int m_ReservedServerViewIDBatches = kReservedServerViewIDBatches;
 };
 
 NetworkManager* GetNetworkManagerPtr();

@@ -57,7 +57,26 @@ namespace
     bool IsKitNotice(int number)
     {
         return (number >= NetworkKit::kIDConnectionRequestAccepted && number <= NetworkKit::kIDInvalidPassword)
-            || number == NetworkKit::kIDModifiedPacket || number == NetworkKit::kIDPong;
+            || number == NetworkKit::kIDModifiedPacket || number == NetworkKit::kIDPong || number == NetworkKit::kIDTrafficRefused;
+    }
+
+    // Why the kit cut commands out of a datagram, for the fault's line.
+    std::string TrafficRefusalText(const Packet& packet)
+    {
+        const uint8_t reason = packet.length() > 1 ? packet.data()[1] : 0;
+        char text[160];
+        switch (reason)
+        {
+        case NetworkKit::kRefusedFragmentCount: return "a fragment claims more fragments than its message has bytes";
+        case NetworkKit::kRefusedConnectionHolding:
+            snprintf(text, sizeof(text), "the connection's messages would hold more than %zu bytes", NetworkKit::kMaxHeldBytesPerConnection);
+            return text;
+        case NetworkKit::kRefusedHalfOpenHolding:
+            snprintf(text, sizeof(text), "connections still in their handshake would hold more than %zu bytes",
+                NetworkKit::kMaxHeldBytesOfHalfOpenConnections);
+            return text;
+        default: return "it holds commands the network kit does not take";
+        }
     }
 
     int MessageNumber(const Packet& packet)
@@ -120,6 +139,57 @@ int NetworkManager::AssignViewIDBatch(int playerID)
     return batch;
 }
 
+int NetworkManager::GrantViewIDBatch(const ConnectedPlayer& player)
+{
+    const int playerID = player.playerIndex;
+    const uint32_t host = player.address.binaryAddress;
+    int& givenToPlayer = m_ViewIDBatchesOfPlayer[playerID];
+    int& givenToHost = m_ViewIDBatchesOfHost[host];
+    const char* reason = nullptr;
+    int limit = 0;
+    if (givenToPlayer >= m_MaxViewIDBatchesPerPlayer)
+    {
+        reason = "the player has been given %d batches, the most a player may take";
+        limit = m_MaxViewIDBatchesPerPlayer;
+    }
+    else if (givenToHost >= m_MaxViewIDBatchesPerHost)
+    {
+        reason = "its address has been given %d batches, the most one address may take";
+        limit = m_MaxViewIDBatchesPerHost;
+    }
+    else if (m_ViewIDPool.GetRemainingBatchCount() <= m_ReservedServerViewIDBatches)
+    {
+        reason = "the view IDs left (%d batches) are kept for the server's own";
+        limit = int(m_ViewIDPool.GetRemainingBatchCount());
+    }
+    const int batch = reason == nullptr ? AssignViewIDBatch(playerID) : -1;
+    if (batch >= 0)
+    {
+        ++givenToPlayer;
+        ++givenToHost;
+        return batch;
+    }
+    ReportPeerFaultWith(player.address, kPeerFaultRefusedBatch, [&] {
+        char text[160] = "the view IDs are used up";
+        if (reason != nullptr)
+            snprintf(text, sizeof(text), reason, limit);
+        return "View ID batch request from " + player.address.ToString() + " (player " + std::to_string(playerID) + ") was refused: " + text + ".";
+    });
+    return -1;
+}
+
+int NetworkManager::GetViewIDBatchesGiven(int playerID) const
+{
+    const auto found = m_ViewIDBatchesOfPlayer.find(playerID);
+    return found != m_ViewIDBatchesOfPlayer.end() ? found->second : 0;
+}
+
+int NetworkManager::GetViewIDBatchesGivenToHost(uint32_t host) const
+{
+    const auto found = m_ViewIDBatchesOfHost.find(host);
+    return found != m_ViewIDBatchesOfHost.end() ? found->second : 0;
+}
+
 void NetworkManager::OnRequestViewIDBatch(const Packet& sender)
 {
     const ConnectedPlayer* found = IsServer() ? FindPlayer(sender.systemAddress) : nullptr;
@@ -140,13 +210,9 @@ void NetworkManager::OnRequestViewIDBatch(const Packet& sender)
         });
         return;
     }
-    const int batch = AssignViewIDBatch(playerID);
+    const int batch = GrantViewIDBatch(*found);
     if (batch < 0)
-    {
-        ReportPeerFault(sender.systemAddress, kPeerFaultRefusedBatch,
-            "View ID batch request from " + sender.systemAddress.ToString() + " (player " + std::to_string(playerID) + ") was refused: the view IDs are used up.");
         return;
-    }
     BitStream reply;
     reply.WriteUInt32(uint32_t(batch));
     if (m_Peer->Call(kReceiveViewIDBatchCall, reply, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, sender.systemAddress, false, false, 0))
@@ -204,7 +270,8 @@ void NetworkManager::NetworkUpdate()
         {
             // The facilitator's routes are the punch-through plug-in's: its outcome follows later.
         }
-        else if (master != nullptr && master->GetMasterServerAddress().binaryAddress != 0 && packet->systemAddress == master->GetMasterServerAddress())
+        else if (master != nullptr && master->GetMasterServerAddress().binaryAddress != 0 && packet->systemAddress == master->GetMasterServerAddress()
+            && !IsFaultNotice(*packet))
             master->ProcessMessage(*packet);
         else
             ProcessMessage(*packet);
@@ -225,6 +292,12 @@ void NetworkManager::NetworkUpdate()
     }
     m_Peer->Flush();
     NetworkKit::SleepMs(0);
+}
+
+bool NetworkManager::IsFaultNotice(const Packet& packet)
+{
+    const int number = MessageNumber(packet);
+    return packet.raisedByKit && (number == NetworkKit::kIDModifiedPacket || number == NetworkKit::kIDTrafficRefused);
 }
 
 bool NetworkManager::IsForgedNotice(const Packet& packet, int number) const
@@ -436,7 +509,12 @@ void NetworkManager::ProcessMessage(const Packet& packet)
         FailedToConnect(number);
         break;
     case NetworkKit::kIDModifiedPacket:
-        ErrorString("A packet has been tampered with in transit.");
+        // A frame sent from the peer's address by anyone counts here too: the peer stays.
+        ReportPeerFault(packet.systemAddress, kPeerFaultTamperedPacket, "A packet has been tampered with in transit.", kPeerFaultAlwaysError);
+        break;
+    case NetworkKit::kIDTrafficRefused:
+        ReportPeerFaultWith(packet.systemAddress, kPeerFaultRefusedTraffic,
+            [&] { return "A datagram from " + from + " was cut short: " + TrafficRefusalText(packet) + "."; });
         break;
     case NetworkKit::kIDPong:
         OnPong(packet);
@@ -605,7 +683,7 @@ void NetworkManager::RegisterClient(const SystemAddress& address, const std::str
     std::vector<int> batches;
     for (int i = 0; i < count; ++i)
     {
-        const int batch = AssignViewIDBatch(playerID);
+        const int batch = GrantViewIDBatch(player);
         if (batch < 0)
             break;
         batches.push_back(batch);
@@ -662,8 +740,10 @@ void NetworkManager::ClientLeft(const SystemAddress& address)
         if (m_Players[i].address != address)
             continue;
         const ConnectedPlayer player = m_Players[i];
-        // Its objects, and what they count against its host, stay until they are destroyed.
+        // Its objects, and what they count against its host, stay until they are destroyed; so
+        // do the batches its host was given (a player ID is never given again).
         m_ViewIDPool.ForgetPlayer(player.playerIndex);
+        m_ViewIDBatchesOfPlayer.erase(player.playerIndex);
         SendToEveryone(kOnPlayerDisconnected, player.playerIndex);
         m_UsedInitIndexes.reset(size_t(player.initIndex));
         for (NetworkView* view : m_AllViews)

@@ -11,6 +11,7 @@
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkProtocol.h"
 #include "Runtime/Network/NetworkScriptCalls.h"
+#include "Runtime/Network/PeerValueBounds.h"
 #include "Runtime/Network/StatePacker.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -54,7 +55,9 @@ namespace
         return kObservedUnsupported;
     }
 
-    void SerializeRigidbody(Rigidbody& body, StatePacker& packer)
+    // A state read from a peer is played only within the bounds its instantiations keep; the
+    // reason it is not goes to refusal.
+    void SerializeRigidbody(Rigidbody& body, StatePacker& packer, const char*& refusal)
     {
         float position[3], rotation[4], velocity[3], angular[3];
         ToArray(body.GetPosition(), position);
@@ -67,6 +70,12 @@ namespace
         packer.SerializeVector3(angular, kPositionDelta);
         if (packer.IsReading() && packer.IsOk())
         {
+            refusal = CheckPeerVector(position, kMaxPeerCoordinate, "its position is not finite or lies beyond 1e7");
+            refusal = refusal != nullptr ? refusal : CheckPeerRotation(rotation);
+            refusal = refusal != nullptr ? refusal : CheckPeerVector(velocity, kMaxPeerCoordinate, "its velocity is not finite or lies beyond 1e7");
+            refusal = refusal != nullptr ? refusal : CheckPeerVector(angular, kMaxPeerCoordinate, "its angular velocity is not finite or lies beyond 1e7");
+            if (refusal != nullptr)
+                return;
             body.SetPosition(ToVector(position));
             body.SetRotation(ToRotation(rotation));
             body.SetVelocity(ToVector(velocity));
@@ -74,7 +83,7 @@ namespace
         }
     }
 
-    void SerializeTransform(Transform& transform, StatePacker& packer)
+    void SerializeTransform(Transform& transform, StatePacker& packer, const char*& refusal)
     {
         float position[3], rotation[4], scale[3];
         ToArray(transform.GetLocalPosition(), position);
@@ -83,7 +92,12 @@ namespace
         packer.SerializeVector3(position, kPositionDelta);
         packer.SerializeQuaternion(rotation, kRotationDelta);
         packer.SerializeVector3(scale, kPositionDelta);
-        if (packer.IsReading() && packer.IsOk())
+        if (!packer.IsReading() || !packer.IsOk())
+            return;
+        refusal = CheckPeerVector(position, kMaxPeerCoordinate, "its position is not finite or lies beyond 1e7");
+        refusal = refusal != nullptr ? refusal : CheckPeerRotation(rotation);
+        refusal = refusal != nullptr ? refusal : CheckPeerVector(scale, kMaxPeerScale, "its scale is not finite or lies beyond 1e5");
+        if (refusal == nullptr)
             transform.SetLocalTRS(ToVector(position), ToRotation(rotation), ToVector(scale));
     }
 
@@ -109,19 +123,22 @@ namespace
     }
 
     // Writes or reads the observed component's values; answers its kind (nothing is done for
-    // none and unsupported ones).
+    // none and unsupported ones). Values read that are not played leave their reason in refusal.
     ObservedKind SerializeObserved(Kesto::Component* observed, StatePacker& packer, const NetworkMessageInfo& info,
-        const ScriptExceptionSink* exceptions = nullptr)
+        const ScriptExceptionSink* exceptions = nullptr, const char** refusal = nullptr)
     {
         const ObservedKind kind = KindOf(observed);
+        const char* refused = nullptr;
         if (kind == kObservedRigidbody)
-            SerializeRigidbody(*static_cast<Rigidbody*>(observed), packer);
+            SerializeRigidbody(*static_cast<Rigidbody*>(observed), packer, refused);
         else if (kind == kObservedTransform)
-            SerializeTransform(*static_cast<Transform*>(observed), packer);
+            SerializeTransform(*static_cast<Transform*>(observed), packer, refused);
         else if (kind == kObservedAnimation)
             SerializeAnimation(*static_cast<Animation*>(observed), packer);
         else if (kind == kObservedScript)
             SerializeNetworkScript(observed, packer, info, exceptions);
+        if (refusal != nullptr)
+            *refusal = refused;
         return kind;
     }
 }
@@ -413,7 +430,8 @@ void NetworkView::ReceiveState(BitStream& stream, const NetworkMessageInfo& info
     // A script that throws on a peer's state is that peer's fault.
     const ScriptExceptionSink exceptions = [manager, sender](const std::function<void()>& logWhole) { manager->ReportPeerScriptException(*sender, logWhole); };
     const bool fromPeer = manager != nullptr && sender != nullptr;
-    const ObservedKind kind = SerializeObserved(GetObserved(), packer, info, fromPeer ? &exceptions : nullptr);
+    const char* refusal = nullptr;
+    const ObservedKind kind = SerializeObserved(GetObserved(), packer, info, fromPeer ? &exceptions : nullptr, &refusal);
     if (kind == kObservedNone)
     {
         KESTO_LOG_AT("Receiving state for an object whose network view exists but the observed object no longer exists", kLogModeLog, GetInstanceID());
@@ -432,6 +450,18 @@ void NetworkView::ReceiveState(BitStream& stream, const NetworkMessageInfo& info
             manager->ReportPeerFault(*sender, kPeerFaultUnhandledMessage, text);
         else if (manager != nullptr)
             manager->ErrorLog(text);
+        return;
+    }
+    if (refusal != nullptr)
+    {
+        // Nothing of it is played, and the delta base stays.
+        if (fromPeer)
+            manager->ReportPeerFaultWith(*sender, kPeerFaultRefusedState, [&] {
+                return "State update for view ID " + m_ViewID.ToString() + " from " + sender->ToString() + " (player " + std::to_string(info.sender)
+                    + ") was refused: " + refusal + ".";
+            });
+        else
+            ErrorString(("State update for view ID " + m_ViewID.ToString() + " was refused: " + refusal + ".").c_str());
         return;
     }
     if (manager != nullptr)

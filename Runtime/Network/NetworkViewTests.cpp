@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
@@ -106,6 +108,12 @@ namespace
         // A state message for the view ID with a transform's values; delta mode when asked.
         static BitStream TransformState(int number, const NetworkViewID& id, float x, bool delta)
         {
+            const float position[3] = { x, 2, 3 }, rotation[4] = { 0, 0, 0, 1 }, scale[3] = { 1, 1, 1 };
+            return TransformState(number, id, position, rotation, scale, delta);
+        }
+        static BitStream TransformState(int number, const NetworkViewID& id, const float (&positionIn)[3], const float (&rotationIn)[4],
+            const float (&scaleIn)[3], bool delta)
+        {
             BitStream out;
             out.WriteUInt8(NetworkKit::kIDTimestamp);
             out.WriteUInt64(5000);
@@ -113,7 +121,10 @@ namespace
             id.Write(out);
             std::vector<uint8_t> state;
             StatePacker packer(out, nullptr, 0, delta ? &state : nullptr, false);
-            float position[3] = { x, 2, 3 }, rotation[4] = { 0, 0, 0, 1 }, scale[3] = { 1, 1, 1 };
+            float position[3], rotation[4], scale[3];
+            std::copy(positionIn, positionIn + 3, position);
+            std::copy(rotationIn, rotationIn + 4, rotation);
+            std::copy(scaleIn, scaleIn + 3, scale);
             packer.SerializeVector3(position, 0.00001f);
             packer.SerializeQuaternion(rotation, 0.0001f);
             packer.SerializeVector3(scale, 0.00001f);
@@ -245,6 +256,64 @@ TEST_F(NetworkViewTest, AServerRefusesStatesFromPlayersThatDoNotOwnTheView)
     Next(client, [](const Packet&) { return false; }, 300);
     EXPECT_TRUE(log.Contains("State update was received from someone else than the owner of the view. Packet was ignored."));
     EXPECT_EQ(0.0f, m_Transform->GetLocalPosition().x);
+}
+
+// A player's states for its own view are checked as its instantiations' poses are: values that are
+// not finite, a position or scale far out, a rotation far from unit length are refused through
+// the fault record, and neither played nor kept as the view's delta base; a state within the
+// bounds is played.
+TEST_F(NetworkViewTest, APlayersStatesBeyondTheBoundsOfItsInstantiationsAreRefused)
+{
+    LogCapture log;
+    ASSERT_EQ(0, m_Manager->InitializeServer(4, 0, false));
+    Peer& client = JoinAsClient();
+    const ConnectedPlayer* player = m_Manager->GetPlayer(m_Manager->GetConnections().back());
+    ASSERT_NE(nullptr, player);
+    NetworkViewID own;
+    for (uint32_t id = 1; id < 1000 && own.m_ID == 0; ++id)
+        if (m_Manager->GetOwner(NetworkViewID::Allocated(id)) == player->playerIndex)
+            own = NetworkViewID::Allocated(id);
+    m_View->SetViewID(own);
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        float position[3];
+        float rotation[4];
+        float scale[3];
+        const char* reason;
+    };
+    const Case cases[] = {
+        { { nan, 0, 0 }, { 0, 0, 0, 1 }, { 1, 1, 1 }, "its position is not finite or lies beyond 1e7" },
+        { { 0, 1e38f, 0 }, { 0, 0, 0, 1 }, { 1, 1, 1 }, "its position is not finite or lies beyond 1e7" },
+        { { 0, 0, -2e7f }, { 0, 0, 0, 1 }, { 1, 1, 1 }, "its position is not finite or lies beyond 1e7" },
+        { { 0, 0, 0 }, { 0, inf, 0, 1 }, { 1, 1, 1 }, "its rotation is not finite" },
+        { { 0, 0, 0 }, { 0, 0, 0, 0 }, { 1, 1, 1 }, "its rotation is not of unit length" },
+        { { 0, 0, 0 }, { 0, 0, 2, 0 }, { 1, 1, 1 }, "its rotation is not of unit length" },
+        { { 0, 0, 0 }, { 0, 0, 0, 1 }, { 1, nan, 1 }, "its scale is not finite or lies beyond 1e5" },
+        { { 0, 0, 0 }, { 0, 0, 0, 1 }, { 1e38f, 1, 1 }, "its scale is not finite or lies beyond 1e5" },
+        { { 0, 0, 0 }, { 0, 0, 0, 1 }, { 1, 1, -2e5f }, "its scale is not finite or lies beyond 1e5" },
+    };
+    for (const Case& c : cases)
+        client.Send(TransformState(kStateUpdateInitial, own, c.position, c.rotation, c.scale, true), NetworkKit::kHighPriority,
+            NetworkKit::kReliableOrdered, 0, m_ServerSeen, false);
+    const float good[3] = { 1e7f, -4, 5 }, turned[4] = { 0, 0.70710677f, 0, 0.70710677f }, scaled[3] = { 1e5f, -2, 0 };
+    client.Send(TransformState(kStateUpdateInitial, own, good, turned, scaled, true), NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0,
+        m_ServerSeen, false);
+    const uint64_t end = NetworkKit::GetTimeMs() + 5000;
+    while (m_Transform->GetLocalPosition().x != 1e7f && NetworkKit::GetTimeMs() < end)
+    {
+        m_Manager->NetworkUpdate();
+        client.Receive();
+        NetworkKit::SleepMs(1);
+    }
+    const PeerFaultRecord* faults = m_Manager->GetPeerFaults(player->address);
+    ASSERT_NE(nullptr, faults);
+    EXPECT_EQ(uint32_t(sizeof(cases) / sizeof(cases[0])), faults->GetCount(kPeerFaultRefusedState));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(log.Contains(std::string("(player ") + std::to_string(player->playerIndex) + ") was refused: " + cases[i].reason + "."))
+            << cases[i].reason;
+    EXPECT_EQ(Vector3f(1e7f, -4, 5), m_Transform->GetLocalPosition());
+    EXPECT_EQ(Vector3f(1e5f, -2, 0), m_Transform->GetLocalScale());
 }
 
 TEST_F(NetworkViewTest, AClientTakesStatesOnlyFromItsServerForViewsItDoesNotOwn)

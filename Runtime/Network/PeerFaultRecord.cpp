@@ -19,6 +19,8 @@ namespace
         "refused view ID batch requests",
         "script exceptions",
         "instantiations with non-matching view IDs",
+        "tampered packets",
+        "refused datagrams",
     };
     // The same, for a count of one.
     const char* const kKindNamesOfOne[kPeerFaultKindCount] = {
@@ -36,6 +38,8 @@ namespace
         "refused view ID batch request",
         "script exception",
         "instantiation with non-matching view IDs",
+        "tampered packet",
+        "refused datagram",
     };
 }
 

@@ -35,6 +35,11 @@ enum PeerFaultKind
     kPeerFaultScriptException,
     // An instantiation played although its view IDs do not match the prefab's network views.
     kPeerFaultMismatchedInstantiation,
+    // A sealed packet that did not open: damaged on its way, or not sealed by the peer at all (a
+    // datagram sent from its address by anyone).
+    kPeerFaultTamperedPacket,
+    // A datagram whose commands the kit cut out before the transport read them.
+    kPeerFaultRefusedTraffic,
     kPeerFaultKindCount
 };
 

@@ -172,7 +172,10 @@ void StatePacker::SerializeInt(int32_t& value)
 
 void StatePacker::SerializeFloat(float& value, float maxDelta)
 {
-    const bool equal = IsDelta() && std::fabs(PeekPrevious<float>(m_Previous, m_PreviousLength, m_PreviousRead) - value) < maxDelta;
+    // A value that is not a number never lies within any delta of the last one sent: two of
+    // them count as unchanged, or one would go out again at every send.
+    const float previous = IsDelta() ? PeekPrevious<float>(m_Previous, m_PreviousLength, m_PreviousRead) : 0.0f;
+    const bool equal = IsDelta() && (std::fabs(previous - value) < maxDelta || (maxDelta > 0.0f && std::isnan(previous) && std::isnan(value)));
     SerializeValue(value, [this](float& v) {
         if (!m_Reading) { m_Stream.WriteFloat(v); return true; }
         return m_Stream.ReadFloat(v); }, equal);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cstring>
 #include "Platform/NetworkKit/BitStream.h"
 #include "Runtime/Network/NetworkViewID.h"
@@ -176,6 +178,18 @@ TEST(StatePackerRoundTrip, SmallFloatDriftAddsUpUntilItReachesTheMaximumDelta)
     float same = 0.12f;
     packer.SerializeFloat(same, 0);
     EXPECT_TRUE(packer.HasChanged()) << zeroDelta;      // a maximum delta of 0 always sends
+
+    // A value that is not a number goes out once, not again at every send.
+    float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<uint8_t> afterNaN, again;
+    BitStream once, twice;
+    StatePacker first(once, previous.data(), previous.size(), &afterNaN, false);
+    first.SerializeFloat(nan, 0.1f);
+    EXPECT_TRUE(first.HasChanged());
+    StatePacker second(twice, afterNaN.data(), afterNaN.size(), &again, false);
+    second.SerializeFloat(nan, 0.1f);
+    EXPECT_FALSE(second.HasChanged());
+    EXPECT_EQ(1u, twice.GetNumberOfBitsUsed());
 }
 
 TEST(StatePackerRoundTrip, AChangedStringIsRecordedForTheNextComparison)

@@ -29,6 +29,9 @@ public:
     int GetFreeCount() const;
     bool IsBatchInSpace(int64_t batchIndex) const { return batchIndex >= 0 && (uint64_t(batchIndex) + 1) * uint64_t(m_BatchSize) <= kViewIDSpace; }
 
+    // Server: the batches handed out so far, and those the ID space still holds.
+    int64_t GetAssignedBatchCount() const { return int64_t(m_BatchOwners.size()); }
+    int64_t GetRemainingBatchCount() const { return int64_t(kViewIDSpace / uint32_t(m_BatchSize)) - GetAssignedBatchCount(); }
     // Server: the batches a player was given in which no view of this peer has shown an ID yet.
     int GetUnusedBatches(int playerID) const;
     // Server: a view here carries the ID; its batch counts as used from now on.

@@ -192,4 +192,41 @@ void NetworkSeeds()
     std::vector<uint8_t> half = bytesOf(9, state);
     half.resize(half.size() / 2);
     Put("StatePackerFuzzer", "cut", half);
+
+    // Transport datagrams (the check's pick first): first fragments, some claiming more
+    // fragments than bytes, a reliable message with an acknowledgement, and each cut short.
+    const auto command16 = [](std::vector<uint8_t>& out, uint16_t value) {
+        out.push_back(uint8_t(value >> 8));
+        out.push_back(uint8_t(value));
+    };
+    const auto fragment = [&](std::vector<uint8_t>& out, uint16_t start, uint32_t count, uint32_t length) {
+        out.push_back(8 | 0x80);
+        out.push_back(0);
+        command16(out, start);
+        command16(out, start);
+        command16(out, 1);
+        for (uint32_t field : { count, 0u, length, 0u })
+        {
+            command16(out, uint16_t(field >> 16));
+            command16(out, uint16_t(field));
+        }
+        out.push_back(0x5A);
+    };
+    std::vector<uint8_t> flood = { 1, 0x80, 0x00, 0x12, 0x34 };
+    for (uint16_t i = 1; i <= 40; ++i)
+        fragment(flood, i, i % 2 == 0 ? 1u << 20 : 2u, i % 2 == 0 ? 1u : 4096u);
+    Put("TransportDatagramFuzzer", "fragments", flood);
+    std::vector<uint8_t> reliable = { 3, 0x80, 0x00, 0x12, 0x34, 1, 0, 0, 1 };
+    command16(reliable, 7);
+    command16(reliable, 0x1234);
+    reliable.insert(reliable.end(), { 6 | 0x80, 0, 0, 2 });
+    command16(reliable, 4);
+    reliable.insert(reliable.end(), { 200, 1, 2, 3 });
+    Put("TransportDatagramFuzzer", "reliable", reliable);
+    for (const auto* whole : { &flood, &reliable })
+    {
+        std::vector<uint8_t> cut = *whole;
+        cut.resize(cut.size() - 3);
+        Put("TransportDatagramFuzzer", whole == &flood ? "fragments-cut" : "reliable-cut", cut);
+    }
 }

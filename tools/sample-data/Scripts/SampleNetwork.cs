@@ -6,7 +6,7 @@ using KestoEngine;
 // arrives. Its role comes from KESTO_SAMPLE_NETWORK: unset, it starts nothing; "server" starts a
 // server of four connections on any port and logs the port it got; "client:PORT" connects to
 // that port on 127.0.0.1. The server greets each player by a remote call, a connected client
-// greets the server; after three counts the client says goodbye, disconnects and quits, and the
+// greets the server, and a player who leaves takes its objects and buffered calls with it; after three counts the client says goodbye, disconnects and quits, and the
 // server quits once that client has gone. With KESTO_SAMPLE_MASTER_PORT the server registers at
 // the master server on 127.0.0.1 and a client ("client" or "client:PORT") connects to the host it
 // lists; a master server that did not answer in time is asked again a little later. The server greets its first player with the network prefab and a buffered call to
@@ -145,6 +145,10 @@ public class SampleNetwork : MonoBehaviour
     void OnPlayerDisconnected(NetworkPlayer player)
     {
         Debug.Log("network OnPlayerDisconnected player=" + player);
+        // Its objects and its buffered calls go with it: they would go on counting against its
+        // address, and reach every later player.
+        Network.RemoveRPCs(player);
+        Network.DestroyPlayerObjects(player);
         if (leaving.Contains(player) && ++departed == PlayersToServe())
         {
             Debug.Log("network server quits");

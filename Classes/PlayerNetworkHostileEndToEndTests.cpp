@@ -1,0 +1,296 @@
+#include "Classes/PlayerNetworkTestSupport.h"
+#include "Classes/SamplePlayerTestSupport.h"
+#include "Platform/NetworkKit/Peer.h"
+#include "Runtime/Network/NetworkManager.h"
+#include "Runtime/Network/NetworkProtocol.h"
+#include "Runtime/Network/NetworkViewID.h"
+#include "Testing/RawTransportPeer.h"
+#include "Testing/TestTimeScale.h"
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
+#include <fstream>
+#include <memory>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+// The sample server player and the master server program, each a process of its own, against
+// peers that write what they send by hand over 127.0.0.1, as an attacker outside would: floods of
+// fragments before any handshake, read from the process's own memory, and a player who leaves
+// what it made behind for the next one.
+
+extern char** environ;
+
+using NetworkKit::BitStream;
+using NetworkKit::FragmentCommand;
+using NetworkKit::Packet;
+using NetworkKit::Peer;
+using NetworkKit::RawENetPeer;
+
+namespace
+{
+    long ResidentKilobytes(pid_t pid)
+    {
+        std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+        std::string key;
+        long value = -1;
+        while (in >> key)
+            if (key == "VmRSS:" && in >> value)
+                return value;
+        return -1;
+    }
+
+    // Connections that take the kit's hello and never answer it, each sending count first
+    // fragments on each channel (every fragment a set of its own), paced so that no run overflows
+    // the target's socket; the connections then stay until the target has read everything.
+    void FloodBeforeTheHandshake(uint16_t port, int connections, int count, uint32_t fragments, uint32_t length, uint16_t dataBytes)
+    {
+        std::vector<std::unique_ptr<RawENetPeer> > peers;
+        for (int i = 0; i < connections; ++i)
+        {
+            peers.emplace_back(new RawENetPeer());
+            EXPECT_TRUE(peers.back()->Connect(port));
+        }
+        const auto service = [&] {
+            for (auto& peer : peers)
+                peer->Service();
+        };
+        for (int i = 0; i < Testing::ScaledSeconds(10) * 100; ++i)
+        {
+            service();
+            bool hello = true;
+            for (auto& peer : peers)
+                hello = hello && !peer->GetReceived().empty();
+            if (hello)
+                break;
+            usleep(10000);
+        }
+        for (auto& peer : peers)
+        {
+            ASSERT_FALSE(peer->GetReceived().empty()) << "no hello from port " << port;
+            std::vector<std::vector<uint8_t> > commands;
+            for (uint8_t channel : { 0, 1 })
+                for (int i = 0; i < count; ++i)
+                    commands.push_back(FragmentCommand(channel, uint16_t(1 + i), fragments, length, 0, dataBytes));
+            EXPECT_GT(peer->SendCommandsPaced(commands, [&] {
+                service();
+                usleep(30000);
+            }), 0);
+        }
+        for (int i = 0; i < 50; ++i)
+        {
+            service();
+            usleep(10000);
+        }
+    }
+
+    // The flood that took a server's memory by gigabytes (4,000 fragments on each channel, each
+    // claiming 1,048,576 fragments of a 1-byte message, from two connections), then as many sets
+    // that claim no more fragments than bytes and never come whole. Answers the target's growth
+    // in kilobytes.
+    long GrowthUnderFloods(pid_t target, uint16_t port)
+    {
+        // Past its start-up's growth.
+        usleep(2000000);
+        const long before = ResidentKilobytes(target);
+        FloodBeforeTheHandshake(port, 2, 4000, 1u << 20, 1, 1);
+        FloodBeforeTheHandshake(port, 2, 4000, 2, 4096, 64);
+        const long after = ResidentKilobytes(target);
+        EXPECT_GT(before, 0);
+        printf("resident memory of pid %d: %ld kB before the floods, %ld kB after\n", int(target), before, after);
+        return after - before;
+    }
+
+    // The master server program, its output in a file; answers its port (0 when it did not start).
+    uint16_t StartMasterServer(const std::string& folder, pid_t& pid)
+    {
+        char self[4096] = {};
+        const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
+        std::string program = n > 0 ? std::string(self, size_t(n)) : std::string();
+        program = program.substr(0, program.rfind('/') + 1) + "KestoMasterServer";
+        const std::string output = folder + "/master.out";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        std::string seconds = std::to_string(Testing::ScaledSeconds(120));
+        std::vector<char*> argv = { program.data(), seconds.data(), nullptr };
+        pid = -1;
+        const bool started = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        std::string port;
+        for (int i = 0; started && i < Testing::ScaledSeconds(10) * 50 && port.empty(); ++i)
+        {
+            port = NumberAfter(ReadTextFile(output), "master server port=");
+            if (port.empty())
+                usleep(20000);
+        }
+        return uint16_t(atoi(port.c_str()));
+    }
+
+    std::string FreshFolder(const std::string& name)
+    {
+        const std::string folder = ::testing::TempDir() + name + "-" + std::to_string(getpid());
+        system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str());
+        return folder;
+    }
+
+    // A raw client of the kit: connects, sends the client init, and keeps the instantiations it
+    // is sent; its batches come with the server's reply.
+    struct RawClient
+    {
+        std::unique_ptr<Peer, void (*)(Peer*)> peer { Peer::Create(), &Peer::Destroy };
+        NetworkKit::SystemAddress server;
+        std::vector<uint32_t> batches;
+        int batchSize = 0;
+        int instantiations = 0;
+
+        bool Join(uint16_t port)
+        {
+            peer->RegisterCall(kNetworkInstantiateCall, [this](BitStream&, const Packet&, uint64_t, const std::string&) { ++instantiations; });
+            NetworkKit::SystemAddress::FromDotted("127.0.0.1", port, server);
+            if (!peer->Startup(2, 1, 0) || !peer->Connect("127.0.0.1", port, "", 0, 20, 500))
+                return false;
+            return PumpUntil([&] { return batchSize != 0; });
+        }
+        bool PumpUntil(const std::function<bool()>& done)
+        {
+            for (int i = 0; i < Testing::ScaledSeconds(20) * 200; ++i)
+            {
+                while (std::unique_ptr<Packet> packet = peer->Receive())
+                    Take(*packet);
+                if (done())
+                    return true;
+                usleep(5000);
+            }
+            return false;
+        }
+        void Take(const Packet& packet)
+        {
+            const uint8_t* bytes = packet.data();
+            const uint8_t number = packet.length() > 9 && bytes[0] == NetworkKit::kIDTimestamp ? bytes[9] : bytes[0];
+            if (number == NetworkKit::kIDConnectionRequestAccepted)
+            {
+                BitStream init;
+                init.WriteUInt8(kClientInit);
+                init.WriteInt32(1);
+                peer->Send(init, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, server, false);
+            }
+            else if (number == kServerInitReply)
+            {
+                BitStream in(bytes, packet.length());
+                int32_t ignored = 0, size = 0, count = 0;
+                in.IgnoreBits(8);
+                in.ReadInt32(ignored);
+                in.ReadInt32(ignored);
+                in.ReadInt32(ignored);
+                in.ReadInt32(size);
+                in.ReadInt32(count);
+                for (int32_t i = 0; i < count; ++i)
+                {
+                    uint32_t batch = 0;
+                    in.ReadUInt32(batch);
+                    batches.push_back(batch);
+                }
+                batchSize = size;
+            }
+            else if (number == NetworkKit::kIDCall)
+                peer->HandleCall(packet);
+        }
+        // The sample network prefab at the origin, with the ID given.
+        void Instantiate(uint32_t id)
+        {
+            InstantiationPayload instantiation;
+            const uint32_t guid[4] = { 0x6e657477u, 0x6f726b70u, 0x72656661u, 0x62000001u };
+            std::copy(guid, guid + 4, instantiation.guid.data);
+            instantiation.componentIndex = 255;
+            instantiation.pose[6] = 1.0f;
+            instantiation.viewIDs.push_back(NetworkViewID::Allocated(id));
+            BitStream payload;
+            instantiation.Write(payload);
+            peer->Call(kNetworkInstantiateCall, payload, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, server, false, true,
+                NetworkKit::GetTimeMs());
+        }
+    };
+}
+
+// Floods of fragments from connections that never finish the handshake leave the sample server
+// and the master server within 20 MB of what they held before (the transport would otherwise
+// take a 128 KB fragment map for each of the first flood's 16,000 fragments), and both still
+// serve.
+TEST(PlayerNetworkEndToEnd, FragmentFloodsBeforeTheHandshakeLeaveTheServerAndTheMasterServerWithinTwentyMegabytes)
+{
+    const long kAllowedKilobytes = 20 * 1024;
+    const std::string folder = FreshFolder("e2e-network-floods");
+    const pid_t server = SpawnNetworkRole("server", folder, "");
+    ASSERT_GT(server, 0);
+    const std::string port = WaitForServerPort(server, folder);
+    ASSERT_FALSE(port.empty()) << ReadTextFile(folder + "/server.log");
+    EXPECT_LT(GrowthUnderFloods(server, uint16_t(atoi(port.c_str()))), kAllowedKilobytes);
+    // It still takes a player, and told each trimmed datagram through the fault record.
+    RawClient client;
+    EXPECT_TRUE(client.Join(uint16_t(atoi(port.c_str()))));
+    StopNetworkServer(folder);
+    EXPECT_EQ(0, WaitForChild(server, 90));
+    const std::string log = ReadTextFile(folder + "/server.log");
+    EXPECT_NE(std::string::npos, log.find("was cut short: a fragment claims more fragments than its message has bytes.")) << log;
+    EXPECT_NE(std::string::npos, log.find("network OnPlayerConnected player=1")) << log;
+
+    pid_t master = -1;
+    const uint16_t masterPort = StartMasterServer(folder, master);
+    ASSERT_NE(0, masterPort) << ReadTextFile(folder + "/master.out");
+    EXPECT_LT(GrowthUnderFloods(master, masterPort), kAllowedKilobytes);
+    EXPECT_EQ(0, kill(master, 0));
+    kill(master, SIGTERM);
+    int status = 0;
+    waitpid(master, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    system(("rm -rf '" + folder + "'").c_str());
+}
+
+// A player who leaves takes what it made with it on the sample server: its script destroys the
+// departed player's objects and removes its buffered calls, so a later player gets the server's
+// own instantiation alone.
+TEST(PlayerNetworkEndToEnd, ADepartedPlayersObjectsAndBufferedCallsGoWithItOnTheSampleServer)
+{
+    const std::string folder = FreshFolder("e2e-network-departed");
+    const pid_t server = SpawnNetworkRole("server", folder, "");
+    ASSERT_GT(server, 0);
+    const uint16_t port = uint16_t(atoi(WaitForServerPort(server, folder).c_str()));
+    ASSERT_NE(0, port) << ReadTextFile(folder + "/server.log");
+    const std::string made = "network OnNetworkInstantiate Sample Network Prefab(Clone)";
+    const auto logged = [&](const std::string& text) {
+        const std::string log = ReadTextFile(folder + "/server.log");
+        size_t count = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+            ++count;
+        return count;
+    };
+    {
+        RawClient first;
+        ASSERT_TRUE(first.Join(port));
+        ASSERT_FALSE(first.batches.empty());
+        // The server greets its first player with its own instantiation, buffered.
+        EXPECT_TRUE(first.PumpUntil([&] { return first.instantiations == 1; }));
+        for (uint32_t i = 0; i < 3; ++i)
+            first.Instantiate(first.batches.front() * uint32_t(first.batchSize) + i);
+        first.peer->Flush();
+        EXPECT_TRUE(first.PumpUntil([&] { return logged(made) == 4; })) << ReadTextFile(folder + "/server.log");
+        first.peer->CloseConnection(first.server, true);
+        EXPECT_TRUE(first.PumpUntil([&] { return logged("network OnPlayerDisconnected player=1") == 1; }));
+    }
+    RawClient later;
+    ASSERT_TRUE(later.Join(port));
+    EXPECT_TRUE(later.PumpUntil([&] { return logged("network OnPlayerConnected player=2") == 1; }));
+    // The buffered calls follow the server's reply at once: a second on top lets any late one in.
+    later.PumpUntil([&, until = NetworkKit::GetTimeMs() + 1000] { return NetworkKit::GetTimeMs() >= until; });
+    EXPECT_EQ(1, later.instantiations);
+    StopNetworkServer(folder);
+    EXPECT_EQ(0, WaitForChild(server, 90));
+    const std::string log = ReadTextFile(folder + "/server.log");
+    EXPECT_EQ(std::string::npos, log.find("Error")) << log;
+    system(("rm -rf '" + folder + "'").c_str());
+}

@@ -1,0 +1,96 @@
+#include "Classes/PlayerNetworkTestSupport.h"
+
+#include "Classes/SamplePlayerTestSupport.h"
+
+#include "Testing/TestTimeScale.h"
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+void WriteFileAtomically(const std::string& path, const std::string& text)
+{
+    const std::string temporary = path + ".part";
+    {
+        std::ofstream out(temporary);
+        out << text;
+    }
+    rename(temporary.c_str(), path.c_str());
+}
+
+std::string NumberAfter(const std::string& text, const std::string& key)
+{
+    const size_t at = text.find(key);
+    if (at == std::string::npos)
+        return "";
+    size_t end = at + key.size();
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+        ++end;
+    // A line still being written may end in the middle of the number.
+    return end < text.size() && end > at + key.size() ? text.substr(at + key.size(), end - at - key.size()) : "";
+}
+
+pid_t SpawnNetworkRole(const std::string& role, const std::string& folder, const std::string& password, int players, uint16_t master)
+{
+    const std::string filter = "--gtest_filter=PlayerNetworkEndToEnd.RoleChild";
+    const std::string kind = role == "server" ? "server" : "client";
+    std::vector<std::string> environment = { "KESTO_NET_ROLE=" + kind,
+        "KESTO_NET_FOLDER=" + folder, "KESTO_SAMPLE_NETWORK=" + role, "KESTO_SAMPLE_PASSWORD=" + password,
+        "KESTO_SAMPLE_PLAYERS=" + std::to_string(players) };
+    if (master != 0)
+        environment.push_back("KESTO_SAMPLE_MASTER_PORT=" + std::to_string(master));
+    for (char** e = environ; *e != nullptr; ++e)
+        if (strncmp(*e, "KESTO_NET_", 10) != 0 && strncmp(*e, "KESTO_SAMPLE_", 13) != 0)
+            environment.push_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : environment)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string self = "/proc/self/exe";
+    std::vector<char*> argv = { self.data(), const_cast<char*>(filter.c_str()), nullptr };
+    pid_t pid = -1;
+    if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), envp.data()) != 0)
+        return -1;
+    return pid;
+}
+
+int WaitForChild(pid_t pid, int seconds)
+{
+    for (int i = 0; i < Testing::ScaledSeconds(seconds) * 50; ++i)
+    {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        usleep(20000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+std::string WaitForServerPort(pid_t server, const std::string& folder)
+{
+    std::string port;
+    for (int i = 0; i < Testing::ScaledSeconds(60) * 50 && port.empty(); ++i)
+    {
+        port = NumberAfter(ReadTextFile(folder + "/server.log"), "network server port=");
+        if (port.empty())
+        {
+            if (waitpid(server, nullptr, WNOHANG) == server)
+                break;
+            usleep(20000);
+        }
+    }
+    return port;
+}
+
+void StopNetworkServer(const std::string& folder)
+{
+    WriteFileAtomically(folder + "/client-done", "done");
+}
