@@ -1,4 +1,3 @@
-// links: KestoPlatformNetworkKit
 // max_len: 4096
 // A datagram of the transport as a peer sends it, before the transport reads it: its header and
 // commands walked as the kit's check walks them, each command carrying a message cut out when it

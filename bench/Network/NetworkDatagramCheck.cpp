@@ -1,4 +1,3 @@
-// links: KestoPlatformNetworkKit
 // The check a peer's datagram goes through before the transport reads it (every command walked,
 // each that carries a message weighed against what its connection holds), on datagrams captured
 // from real traffic over loopback: a reliable message of 100 bytes and a run of small ones from
