@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <memory>
@@ -94,9 +95,18 @@ namespace
     // in kilobytes.
     long GrowthUnderFloods(pid_t target, uint16_t port)
     {
-        // Past its start-up's growth.
-        usleep(2000000);
-        const long before = ResidentKilobytes(target);
+        // Past its start-up's growth: a loaded machine or a sanitizer build may take longer than
+        // a second or two to settle, so wait for two readings half a second apart to agree.
+        long before = ResidentKilobytes(target);
+        for (int i = 0; i < Testing::ScaledSeconds(30) * 2; ++i)
+        {
+            usleep(500000);
+            const long now = ResidentKilobytes(target);
+            const bool settled = labs(now - before) < 512;
+            before = now;
+            if (settled)
+                break;
+        }
         FloodBeforeTheHandshake(port, 2, 4000, 1u << 20, 1, 1);
         FloodBeforeTheHandshake(port, 2, 4000, 2, 4096, 64);
         const long after = ResidentKilobytes(target);
