@@ -17,7 +17,14 @@ Mutex& GlobalStreamMutex()
     static Mutex mutex;
     return mutex;
 }
+// The streams still updating their progress.
 std::vector<KestoWebStream*>& StreamList()
+{
+    static std::vector<KestoWebStream*> list;
+    return list;
+}
+// Every stream alive, done or not, for engine cleanup.
+std::vector<KestoWebStream*>& AllStreams()
 {
     static std::vector<KestoWebStream*> list;
     return list;
@@ -68,6 +75,7 @@ KestoWebStream::KestoWebStream(const char* cacheURL, int32_t cacheVersion, uint3
     {
         Mutex::AutoLock lock(GlobalStreamMutex());
         StreamList().push_back(this);
+        AllStreams().push_back(this);
     }
     m_Thread.SetName("KestoWebStream");
     m_Thread.Run(&KestoWebStream::DecodingThread, this);
@@ -75,19 +83,24 @@ KestoWebStream::KestoWebStream(const char* cacheURL, int32_t cacheVersion, uint3
 
 KestoWebStream::~KestoWebStream()
 {
-    m_StopRequested.store(true, std::memory_order_release);
-    m_Thread.WaitForExit(true);
+    StopDecoding();
     {
         Mutex::AutoLock lock(GlobalStreamMutex());
         if (m_FileStream != nullptr)
             KESTO_DELETE(m_FileStream, kMemFile);
-        std::vector<KestoWebStream*>& list = StreamList();
-        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+        for (std::vector<KestoWebStream*>* list : { &StreamList(), &AllStreams() })
+            list->erase(std::remove(list->begin(), list->end(), this), list->end());
     }
     Mutex::AutoLock lock(m_QueueMutex);
     for (Chunk& chunk : m_Queue)
         ReleaseChunk(chunk.second);
     m_Queue.clear();
+}
+
+void KestoWebStream::StopDecoding()
+{
+    m_StopRequested.store(true, std::memory_order_release);
+    m_Thread.WaitForExit(true);
 }
 
 void KestoWebStream::Retain()
@@ -493,6 +506,16 @@ int GetSpareWebStreamChunkCount()
 
 void CleanupWebStreams()
 {
+    // A stream still referenced at engine cleanup (a script's WWW the collector never finalised)
+    // outlives it, but its decoding thread is stopped and joined here; the stream's destructor,
+    // should it still run, finds nothing left to join.
+    std::vector<KestoWebStream*> streams;
+    {
+        Mutex::AutoLock lock(GlobalStreamMutex());
+        streams = AllStreams();
+    }
+    for (KestoWebStream* stream : streams)
+        stream->StopDecoding();
     {
         Mutex::AutoLock lock(PoolMutex());
         while (s_SpareChunkCount > 0)

@@ -75,6 +75,8 @@ public:
     // Read the file stream once the stream is done.
     FileStream* GetFileStream();
     Thread& GetThread() { return m_Thread; }
+    // Stops the decoding thread and waits for it; the stream keeps what it has.
+    void StopDecoding();
     int GetRefCount();
 
     // The asset bundle loaded from this stream (0 when none).

@@ -386,6 +386,22 @@ TEST(KestoWebStream, FailedStreamStopsTakingChunks)
     EXPECT_LE(stream->GetChunksInFlight(), int(kWebStreamMaxChunksInFlight));
 }
 
+TEST(KestoWebStream, CleanupJoinsTheThreadOfAStreamStillReferenced)
+{
+    // A script's download the collector never finalised still holds its stream at engine
+    // cleanup: its decoding thread is stopped and joined then, and the stream keeps its files.
+    const std::vector<WebBundleFile> files = SampleFiles();
+    StreamHandle stream;
+    AppendInPieces(*stream.stream, BuildWebBundle(files, WebBundleOptions()), 7777);
+    stream->WaitAndUpdate();
+    // Done, so no longer among the streams that update their progress.
+    ASSERT_TRUE(stream->IsDone());
+    EXPECT_EQ(GetWebStreamListSize(), 0u);
+    CleanupWebStreams();
+    EXPECT_FALSE(stream->GetThread().IsRunning());
+    ExpectUnpacked(*stream.stream, files);
+}
+
 TEST(KestoWebStream, SpareChunksAreStillOwnedAtExit)
 {
     // The pool keeps chunks until engine cleanup; a process that ends without it (this one, a
