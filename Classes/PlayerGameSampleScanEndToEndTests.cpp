@@ -18,10 +18,12 @@
 
 namespace
 {
-    const char* const kRunName = "game-sample-scan";
+    // Each scenario runs under a name, a log and a home of its own, so the two can run side by side.
+    std::string g_Scenario = "scan";
+    std::string RunName() { return "game-sample-" + g_Scenario; }
     const int kScreenHeight = 960;
 
-    std::string HomeFolder() { return ::testing::TempDir() + "game-sample-scan-home"; }
+    std::string HomeFolder() { return ::testing::TempDir() + RunName() + "-home"; }
     // The game's documents folder, as the player named it at its start (read after the run).
     std::string Documents() { return PlatformShell::GetUserDocumentsFolder(); }
 
@@ -66,7 +68,7 @@ namespace
     {
         Player& p = s_Player;
         Platform::TouchScreen& screen = Platform::TouchScreen::Main();
-        const std::string log = ReadTextFile(SamplePlayerLogPath(kRunName));
+        const std::string log = ReadTextFile(SamplePlayerLogPath(RunName()));
         std::vector<SamplePlayerRequest> requests = ReadSamplePlayerRequests(log, p.points);
         for (size_t i = 0; i < p.held.size();)
         {
@@ -125,7 +127,7 @@ namespace
 
     int CheckTheScan()
     {
-        const std::string log = ReadTextFile(SamplePlayerLogPath(kRunName));
+        const std::string log = ReadTextFile(SamplePlayerLogPath(RunName()));
         const std::string problem = SamplePlayerLogProblem(log,
             { "autoplay: page HomePage", "autoplay: captured viewer-options.png", "autoplay: page ViewerPage scan keep=False",
                 "autoplay: point 1_0 170 330", "autoplay: point 2_0 230 330", "autoplay: point 3_0 290 330",
@@ -158,7 +160,7 @@ namespace
     // creature unbuilt and unregistered.
     int CheckTheBack()
     {
-        const std::string problem = SamplePlayerLogProblem(ReadTextFile(SamplePlayerLogPath(kRunName)),
+        const std::string problem = SamplePlayerLogProblem(ReadTextFile(SamplePlayerLogPath(RunName())),
             { "autoplay: page ViewerPage scan keep=False", "autoplay: tap Back",
                 "autoplay: back before the code state=WaitingForSource partners=mk0001", "autoplay: page ViewerPage scan keep=False",
                 "autoplay: code BCDA", "autoplay: tap Back", "autoplay: back after the code state=Building partners=mk0001",
@@ -173,11 +175,12 @@ namespace
     void RunTheScenario(const char* scenario, int (*check)(), const char* passed)
     {
         GTEST_FLAG_SET(death_test_style, "threadsafe");
+        g_Scenario = scenario;
         // The scenario and a fresh home are set in the child only.
         EXPECT_EXIT((system(("rm -rf '" + HomeFolder() + "'").c_str()), setenv("KESTO_AUTOPLAY", scenario, 1),
                         setenv("HOME", HomeFolder().c_str(), 1), setenv("XDG_DATA_HOME", (HomeFolder() + "/data").c_str(), 1),
                         setenv("XDG_CONFIG_HOME", (HomeFolder() + "/config").c_str(), 1), setenv("XDG_CACHE_HOME", (HomeFolder() + "/cache").c_str(), 1),
-                        RunSamplePlayerWithFrameHookAndExit(SamplePlayerLogPath(kRunName), 2400, &PlayTheUser,
+                        RunSamplePlayerWithFrameHookAndExit(SamplePlayerLogPath(RunName()), 2400, &PlayTheUser,
                             WithSampleSteppedClock({ "-datafolder", TestBuildFolder() + "/GameSampleAutoplay/Data" }), check)),
             ::testing::ExitedWithCode(0), passed);
     }
