@@ -100,9 +100,7 @@ namespace
     {
         const float position[3] = { pose[0], pose[1], pose[2] };
         const float rotation[4] = { pose[3], pose[4], pose[5], pose[6] };
-        if (const char* reason = CheckPeerVector(position, kMaxPeerCoordinate, "its position is not finite or lies beyond 1e7"))
-            return reason;
-        return CheckPeerRotation(rotation);
+        return CheckPeerPose(position, rotation);
     }
 
     bool ViewIDLess(const NetworkViewID& a, const NetworkViewID& b)

@@ -70,8 +70,7 @@ namespace
         packer.SerializeVector3(angular, kPositionDelta);
         if (packer.IsReading() && packer.IsOk())
         {
-            refusal = CheckPeerVector(position, kMaxPeerCoordinate, "its position is not finite or lies beyond 1e7");
-            refusal = refusal != nullptr ? refusal : CheckPeerRotation(rotation);
+            refusal = CheckPeerPose(position, rotation);
             refusal = refusal != nullptr ? refusal : CheckPeerVector(velocity, kMaxPeerCoordinate, "its velocity is not finite or lies beyond 1e7");
             refusal = refusal != nullptr ? refusal : CheckPeerVector(angular, kMaxPeerCoordinate, "its angular velocity is not finite or lies beyond 1e7");
             if (refusal != nullptr)
@@ -94,8 +93,7 @@ namespace
         packer.SerializeVector3(scale, kPositionDelta);
         if (!packer.IsReading() || !packer.IsOk())
             return;
-        refusal = CheckPeerVector(position, kMaxPeerCoordinate, "its position is not finite or lies beyond 1e7");
-        refusal = refusal != nullptr ? refusal : CheckPeerRotation(rotation);
+        refusal = CheckPeerPose(position, rotation);
         refusal = refusal != nullptr ? refusal : CheckPeerVector(scale, kMaxPeerScale, "its scale is not finite or lies beyond 1e5");
         if (refusal == nullptr)
             transform.SetLocalTRS(ToVector(position), ToRotation(rotation), ToVector(scale));

@@ -23,3 +23,10 @@ const char* CheckPeerRotation(const float (&rotation)[4])
         return "its rotation is not of unit length";
     return nullptr;
 }
+
+const char* CheckPeerPose(const float (&position)[3], const float (&rotation)[4])
+{
+    if (const char* reason = CheckPeerVector(position, kMaxPeerCoordinate, "its position is not finite or lies beyond 1e7"))
+        return reason;
+    return CheckPeerRotation(rotation);
+}

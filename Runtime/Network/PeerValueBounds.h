@@ -15,3 +15,5 @@ const float kPeerRotationTolerance = 0.01f;
 const char* CheckPeerVector(const float (&values)[3], float bound, const char* reason);
 // Null for a finite rotation of about unit length; otherwise why not.
 const char* CheckPeerRotation(const float (&rotation)[4]);
+// Null when the position and the rotation are both within their bounds; otherwise why not.
+const char* CheckPeerPose(const float (&position)[3], const float (&rotation)[4]);
