@@ -508,14 +508,24 @@ void CleanupWebStreams()
 {
     // A stream still referenced at engine cleanup (a script's WWW the collector never finalised)
     // outlives it, but its decoding thread is stopped and joined here; the stream's destructor,
-    // should it still run, finds nothing left to join.
+    // should it still run, finds nothing left to join. Each is held meanwhile, so that a release
+    // on another thread cannot free it under the join; one with no reference left is already
+    // being destroyed, and its destructor joins.
     std::vector<KestoWebStream*> streams;
     {
         Mutex::AutoLock lock(GlobalStreamMutex());
-        streams = AllStreams();
+        for (KestoWebStream* stream : AllStreams())
+            if (stream->m_RefCount > 0)
+            {
+                ++stream->m_RefCount;
+                streams.push_back(stream);
+            }
     }
     for (KestoWebStream* stream : streams)
+    {
         stream->StopDecoding();
+        stream->Release();
+    }
     {
         Mutex::AutoLock lock(PoolMutex());
         while (s_SpareChunkCount > 0)

@@ -87,6 +87,8 @@ public:
     KestoWebStream& operator=(const KestoWebStream&) = delete;
 
 private:
+    // Engine cleanup holds the streams still referenced while it joins their threads.
+    friend void CleanupWebStreams();
     typedef std::pair<size_t, uint8_t*> Chunk;
 
     static int DecodingThread(void* stream);
