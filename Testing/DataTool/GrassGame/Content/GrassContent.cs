@@ -2,7 +2,8 @@ using KestoEngine;
 // A meadow of billboard grass, waving grass and stones, with trees around it: near ones drawn as
 // meshes, far ones as billboards. The camera looks north from the south; -option view=west looks
 // east from the west, a quarter turn about the meadow. -option details=0 leaves the details out;
-// -option fog=1 fogs it; -option gles=1.1 asks for the OpenGL ES 1.1 device.
+// -option fog=1 fogs it, -option splats=5 splits its soil in five; -option gles=1.1 asks for the
+// OpenGL ES 1.1 device.
 public static class GrassContent
 {
     public static void Build(ContentBuilder content)
@@ -91,10 +92,18 @@ public static class GrassContent
         camera.fieldOfView = 70f;
         eye.transform.position = west ? new Vector3(6f, 7f, 40f) : new Vector3(40f, 7f, 6f);
         eye.transform.LookAt(new Vector3(40f, 0f, 40f));
-        // -option fog=1: the meadow in a linear fog the sky's colour, from 20 to 60 units away, its
-        // soil five splats of a fifth each (the fifth drawn by the terrain's second pass, added to
-        // the first: it fades into the fog with it).
+        // -option fog=1: the meadow in a linear fog the sky's colour, from 20 to 60 units away.
         if (content.Option("fog") == "1")
+        {
+            RenderSettings.fog = true;
+            RenderSettings.fogMode = FogMode.Linear;
+            RenderSettings.fogColor = camera.backgroundColor;
+            RenderSettings.fogStartDistance = 20f;
+            RenderSettings.fogEndDistance = 60f;
+        }
+        // -option splats=5: the soil five splats of a fifth each, the fifth drawn by the terrain's
+        // second pass, added to the first.
+        if (content.Option("splats") == "5")
         {
             data.splatPrototypes = new SplatPrototype[] { soil, soil, soil, soil, soil };
             float[,,] fifths = new float[data.alphamapResolution, data.alphamapResolution, 5];
@@ -103,11 +112,6 @@ public static class GrassContent
                     for (int splat = 0; splat < 5; ++splat)
                         fifths[z, x, splat] = 0.2f;
             data.SetAlphamaps(0, 0, fifths);
-            RenderSettings.fog = true;
-            RenderSettings.fogMode = FogMode.Linear;
-            RenderSettings.fogColor = camera.backgroundColor;
-            RenderSettings.fogStartDistance = 20f;
-            RenderSettings.fogEndDistance = 60f;
         }
         Light sun = new GameObject("Sun").AddComponent<Light>();
         sun.type = LightType.Directional;
