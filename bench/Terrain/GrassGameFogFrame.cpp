@@ -26,20 +26,9 @@ int main(int argc, char** argv)
     if (system(("mkdir -p '" + work + "'").c_str()) != 0 || !BuildGrassGame(name, build, work + "/fog", " -option splats=5 -option fog=1") ||
         !BuildGrassGame(name, build, work + "/clear", " -option splats=5"))
         return 1;
-    const int rounds = BenchCount(5, 1);
-    const char* threads = getenv("LP_NUM_THREADS");
-    printf("rasteriser threads: %s\n", threads != nullptr ? threads : "the player's choice");
-    fflush(stdout);
     std::vector<double> fogged, clear, ratios;
-    for (int round = 0; round < rounds; ++round)
-    {
-        double with = 0.0, without = 0.0;
-        if (!GrassGameFrameMs(build, work, work + "/fog/Data", with) || !GrassGameFrameMs(build, work, work + "/clear/Data", without))
-            return fprintf(stderr, "%s: a player run failed (%s)\n", name, work.c_str()), 1;
-        fogged.push_back(with);
-        clear.push_back(without);
-        ratios.push_back(with / without);
-    }
+    if (!MeasureGrassGameRounds(name, build, work, work + "/fog/Data", work + "/clear/Data", fogged, clear, ratios))
+        return 1;
     const BenchRoundFigures f = FiguresOfRounds(fogged, BenchGoalKind::kAtMost);
     const BenchRoundFigures c = FiguresOfRounds(clear, BenchGoalKind::kAtMost);
     printf("headless frame at 640 x 960: in fog %.2f ms, without %.2f ms (best; medians %.2f and %.2f)\n", f.best, c.best, f.median,

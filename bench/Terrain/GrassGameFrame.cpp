@@ -25,20 +25,9 @@ int main(int argc, char** argv)
     if (system(("mkdir -p '" + work + "'").c_str()) != 0 || !BuildGrassGame("bench_GrassGameFrame", build, work + "/grass", "") ||
         !BuildGrassGame("bench_GrassGameFrame", build, work + "/bare", " -option details=0"))
         return 1;
-    const int rounds = BenchCount(5, 1);
-    const char* threads = getenv("LP_NUM_THREADS");
-    printf("rasteriser threads: %s\n", threads != nullptr ? threads : "the player's choice");
-    fflush(stdout);
     std::vector<double> grass, bare, ratios;
-    for (int round = 0; round < rounds; ++round)
-    {
-        double with = 0.0, without = 0.0;
-        if (!GrassGameFrameMs(build, work, work + "/grass/Data", with) || !GrassGameFrameMs(build, work, work + "/bare/Data", without))
-            return fprintf(stderr, "bench_GrassGameFrame: a player run failed (%s)\n", work.c_str()), 1;
-        grass.push_back(with);
-        bare.push_back(without);
-        ratios.push_back(with / without);
-    }
+    if (!MeasureGrassGameRounds("bench_GrassGameFrame", build, work, work + "/grass/Data", work + "/bare/Data", grass, bare, ratios))
+        return 1;
     const BenchRoundFigures g = FiguresOfRounds(grass, BenchGoalKind::kAtMost);
     const BenchRoundFigures b = FiguresOfRounds(bare, BenchGoalKind::kAtMost);
     printf("headless frame at 640 x 960: with the details %.2f ms, without %.2f ms (best; medians %.2f and %.2f)\n", g.best, b.best,

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "bench/BenchSmoke.h"
 #include "bench/PlayerBench.h"
@@ -36,4 +37,28 @@ inline bool GrassGameFrameMs(const std::string& build, const std::string& work, 
     const double b = a < 0.0 ? -1.0 : run(longRun);
     ms = (b - a) / (longRun - shortRun) * 1e3;
     return a >= 0.0 && b >= 0.0;
+}
+
+// Says the rasteriser's threads, then measures the frames of the data folders FIRST and SECOND in
+// turn for the benchmark's rounds into first, second and their ratios; false, said on standard
+// error, when a run failed.
+inline bool MeasureGrassGameRounds(const char* name, const std::string& build, const std::string& work, const std::string& firstData,
+    const std::string& secondData, std::vector<double>& first, std::vector<double>& second, std::vector<double>& ratios)
+{
+    const char* threads = getenv("LP_NUM_THREADS");
+    printf("rasteriser threads: %s\n", threads != nullptr ? threads : "the player's choice");
+    fflush(stdout);
+    for (int round = 0, rounds = BenchCount(5, 1); round < rounds; ++round)
+    {
+        double a = 0.0, b = 0.0;
+        if (!GrassGameFrameMs(build, work, firstData, a) || !GrassGameFrameMs(build, work, secondData, b))
+        {
+            fprintf(stderr, "%s: a player run failed (%s)\n", name, work.c_str());
+            return false;
+        }
+        first.push_back(a);
+        second.push_back(b);
+        ratios.push_back(a / b);
+    }
+    return true;
 }
