@@ -647,11 +647,10 @@ namespace
             // fourth frame (0.06 s into its clip) about row 259 and column 215.
             // The GUI texture's corner texels in the lower right: the checker's dark square at its
             // top-left, a light one at its bottom-left.
-            // The sample terrain's splat pass in the left column: its near half in the grass
-            // layer's colour, its far half in the rock layer's (weights of 1 in the alpha map).
-            // Its vegetation: the nearest mesh tree in its material's colour, a far tree as a
-            // billboard from the imposter atlas at half that colour, and a grass blade's top in
-            // its texture's colour (the quad's top corners are white, its feet darker).
+            // The sample terrain in the left column lies past the fog's end: its splat pass (near
+            // half grass, far half rock), a far tree's billboard and a grass blade's top, all on
+            // the built-in terrain shaders, show the fog colour (0.6, 0.7, 0.8); the nearest mesh
+            // tree, on its own unfogged shader, its material's colour.
             // The media script's quad, x -3.6 to -2.6 and y 1.05 to 1.75 ten units ahead, drawn
             // unlit with its 2 x 2 texture point-sampled: one texel's colour in each quarter
             // (columns 21-103, rows 335-392).
@@ -674,11 +673,11 @@ namespace
                 { (259 * width + 215) * 3, 255, 128, 0 },
                 { (852 * width + 532) * 3, 255, 64, 32 },
                 { (940 * width + 532) * 3, 255, 255, 255 },
-                { (499 * width + 33) * 3, 60, 140, 40 },
-                { (419 * width + 93) * 3, 150, 120, 90 },
+                { (499 * width + 33) * 3, 153, 179, 204 },
+                { (419 * width + 93) * 3, 153, 179, 204 },
                 { (515 * width + 60) * 3, 40, 100, 30 },
-                { (403 * width + 92) * 3, 20, 50, 15 },
-                { (476 * width + 65) * 3, 110, 210, 50 },
+                { (403 * width + 92) * 3, 153, 179, 204 },
+                { (476 * width + 65) * 3, 153, 179, 204 },
                 { (378 * width + 42) * 3, 200, 40, 40 },
                 { (378 * width + 83) * 3, 40, 40, 200 },
                 { (349 * width + 42) * 3, 240, 220, 40 },

@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/Utilities/dynamic_array.h"
+#include "tools/data-builder/SceneRenderSettings.h"
 
 namespace
 {
@@ -60,8 +61,8 @@ void BeginContentScene(const std::string& name)
 {
     ContentRecord& record = GetContentRecord();
     if (!record.scenes.empty())
-        CloseContentScene();
-    record.scenes.push_back({ name.empty() ? "Scene" : name, {} });
+        EndContentScene();
+    record.scenes.push_back({ name.empty() ? "Scene" : name, {}, 0 });
 }
 
 void CloseContentScene()
@@ -69,8 +70,14 @@ void CloseContentScene()
     ContentRecord& record = GetContentRecord();
     std::vector<int32_t> made = TakeNewGameObjects(record);
     if (record.scenes.empty())
-        record.scenes.push_back({ "Main", {} });
+        record.scenes.push_back({ "Main", {}, 0 });
     record.scenes.back().gameObjects.insert(record.scenes.back().gameObjects.end(), made.begin(), made.end());
+}
+
+void EndContentScene()
+{
+    CloseContentScene();
+    GetContentRecord().scenes.back().renderSettings = TakeLiveRenderSettings();
 }
 
 MonoObject* GetContentSettings()

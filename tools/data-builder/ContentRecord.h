@@ -21,11 +21,13 @@ struct BuilderOptions
     std::map<std::string, std::string> values;  // -option NAME=VALUE
 };
 
-// A scene the content began and the game objects made after it began.
+// A scene the content began, the game objects made after it began and the render settings it
+// left (an instance ID, 0 until the scene ends).
 struct SceneRecord
 {
     std::string name;
     std::vector<int32_t> gameObjects;
+    int32_t renderSettings = 0;
 };
 
 // A name and the instance ID of what it names.
@@ -50,10 +52,14 @@ ContentRecord& GetContentRecord();
 int Fail(const char* format, const std::string& what);
 std::string ToStd(MonoString* text);
 
-// Starts the next scene: the game objects made so far belong to the one before.
+// Starts the next scene: the game objects made so far and the render settings set so far belong
+// to the one before (EndContentScene).
 void BeginContentScene(const std::string& name);
 // The game objects made since the last look join the scene begun last ("Main" when none was).
 void CloseContentScene();
+// Closes the scene begun last for good: it also takes the live render settings, and the next
+// scene starts from the defaults.
+void EndContentScene();
 
 // The content's ContentBuilder.Settings and a field of it.
 MonoObject* GetContentSettings();

@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/Transform.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Misc/AssetBundle.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/BuiltinResourceTable.h"
@@ -30,6 +31,7 @@
 #include "tools/data-builder/BuilderLog.h"
 #include "tools/data-builder/BundleInfo.h"
 #include "tools/data-builder/ContentRecord.h"
+#include "tools/data-builder/SceneRenderSettings.h"
 #include "tools/data-common/BuilderEngine.h"
 #include "tools/data-common/BuiltinResources.h"
 #include "tools/data-common/BuiltinShaders.h"
@@ -445,10 +447,18 @@ bool WriteContent(MonoManager& scripting)
         int32_t levelLocalID = 1;
         std::vector<ObjectToWrite>& objects = index == 0 ? mainData : level;
         int32_t& localID = index == 0 ? nextLocalID : levelLocalID;
+        const SceneRecord& scene = GetContentRecord().scenes[index];
         for (int slot = kGlobalManagerCount; slot < kManagerCount; ++slot)
-            if (Object* manager = MakeManager(context.m_ManagerClassIDs[slot]))
+        {
+            // The render settings are those the content left for the scene.
+            Object* manager = slot == kRenderSettings ? static_cast<Object*>(SceneRenderSettings(scene.renderSettings, scene.name))
+                                                      : MakeManager(context.m_ManagerClassIDs[slot]);
+            if (manager == nullptr && slot == kRenderSettings)
+                return false;
+            if (manager != nullptr)
                 objects.push_back({ manager, localID++ });
-        for (int32_t id : GetContentRecord().scenes[index].gameObjects)
+        }
+        for (int32_t id : scene.gameObjects)
         {
             if (IsInPrefab(id))
                 continue;
@@ -459,7 +469,7 @@ bool WriteContent(MonoManager& scripting)
                 AddGameObject(go, localID, objects);
             }
         }
-        const std::string tooManyViews = AssignSceneViewIDs(GetContentRecord().scenes[index].name, objects);
+        const std::string tooManyViews = AssignSceneViewIDs(scene.name, objects);
         if (!tooManyViews.empty())
         {
             Fail("%s", tooManyViews);

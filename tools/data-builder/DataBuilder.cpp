@@ -33,6 +33,7 @@
 #include "tools/data-builder/ContentCalls.h"
 #include "tools/data-builder/ContentRecord.h"
 #include "tools/data-builder/ContentWriter.h"
+#include "tools/data-builder/SceneRenderSettings.h"
 #include "tools/data-common/BuilderEngine.h"
 
 namespace
@@ -149,7 +150,7 @@ bool RunContent(MonoImage* builderImage)
         }
         return false;
     }
-    CloseContentScene();
+    EndContentScene();
     return true;
 }
 }
@@ -175,6 +176,7 @@ int main(int argc, char** argv)
     if (!GetContentRecord().options.log.empty() && !OpenBuilderLog(GetContentRecord().options.log))
         return Fail("cannot write the log %s", GetContentRecord().options.log);
     PrepareBuiltinResources();
+    StartLiveRenderSettings();
     if (!RunContent(mono_assembly_get_image(builderAssembly)) || !WriteContent(*scripting))
         return 1;
     printf("KestoDataBuilder: wrote %s (%zu scenes)\n", GetContentRecord().options.data.c_str(), GetContentRecord().scenes.size());

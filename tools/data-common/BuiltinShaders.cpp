@@ -16,7 +16,7 @@ namespace
         const char* objectName;
     };
     // Local IDs and file names as the built-in resource table lists them, then the three a game
-    // names by text and the terrain's.
+    // names by text, the terrain's and the trees'.
     const BuiltinShader kBuiltinShaders[] = {
         { 60, "Shadow-ScreenBlur.shader", "Shadow-ScreenBlur.shader" },
         { 61, "Camera-DepthTexture.shader", "Camera-DepthTexture.shader" },
@@ -43,6 +43,10 @@ namespace
         { 10503, "TerrainDetail-VertexLit.shader", "Hidden/TerrainEngine/Details/Vertexlit" },
         { 10504, "TerrainDetail-Waving.shader", "Hidden/TerrainEngine/Details/WavingDoublePass" },
         { 10505, "TerrainTree-Billboard.shader", "Hidden/TerrainEngine/BillboardTree" },
+        { 10506, "TreeSoftOcclusion-Bark.shader", "Nature/Soft Occlusion Bark" },
+        { 10507, "TreeSoftOcclusion-Leaves.shader", "Nature/Soft Occlusion Leaves" },
+        { 10508, "TreeSoftOcclusion-BarkBillboard.shader", "Hidden/Nature/Soft Occlusion Bark Billboard" },
+        { 10509, "TreeSoftOcclusion-LeavesBillboard.shader", "Hidden/Nature/Soft Occlusion Leaves Billboard" },
     };
     const size_t kBuiltinShaderCount = sizeof(kBuiltinShaders) / sizeof(kBuiltinShaders[0]);
 

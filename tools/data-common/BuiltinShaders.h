@@ -38,7 +38,11 @@ Shader* MakeShaderAsset(const std::string& text, const char* name, bool parse);
 // and _Splat0-3, tagged "SplatCount" "4"), the detail shaders
 // "Hidden/TerrainEngine/Details/BillboardWavingDoublePass", "Vertexlit" and "WavingDoublePass"
 // (_MainTex, _WaveAndDistance) and the tree billboard "Hidden/TerrainEngine/BillboardTree"
-// (_MainTex, _TreeBillboardCameraRight and _TreeBillboardCameraUp). Parsing needs the graphics
+// (_MainTex, _TreeBillboardCameraRight and _TreeBillboardCameraUp), and the trees' a game names
+// (10506-10509): "Nature/Soft Occlusion Bark" and "Nature/Soft Occlusion Leaves" (_Color, _MainTex,
+// the leaves' _Cutoff; lit by the terrain's tree lights and the ambient light), each with its
+// "BillboardShader" dependency, "Hidden/Nature/Soft Occlusion Bark Billboard" and "... Leaves
+// Billboard", which draw the tree's picture for its far billboards. Parsing needs the graphics
 // device.
 const std::vector<ObjectToWrite>& GetBuiltinShaders();
 // The built-in shader of that declared name ("Diffuse", "Hidden/BlitCopy"...); null for another.

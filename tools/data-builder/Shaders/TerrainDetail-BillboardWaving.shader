@@ -6,7 +6,6 @@ Shader "Hidden/TerrainEngine/Details/BillboardWavingDoublePass" {
     SubShader {
         Tags { "Queue"="Geometry+200" }
         Pass {
-            Fog { Mode Off }
             Cull Off
             Program "vp" {
                 SubProgram "gles " {
@@ -63,7 +62,6 @@ void main() {
     SubShader {
         Tags { "Queue"="Geometry+200" }
         Pass {
-            Fog { Mode Off }
             Cull Off
             SetTexture [_MainTex] { combine texture }
         }

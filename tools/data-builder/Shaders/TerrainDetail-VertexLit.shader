@@ -9,7 +9,6 @@ Shader "Hidden/TerrainEngine/Details/Vertexlit" {
         // stands for the material's.
         Pass {
             Tags { "LightMode"="Vertex" }
-            Fog { Mode Off }
             Cull Off
             AlphaTest Greater [_Cutoff]
             ColorMaterial AmbientAndDiffuse

@@ -6,7 +6,6 @@ Shader "Hidden/TerrainEngine/Details/WavingDoublePass" {
     SubShader {
         Tags { "Queue"="Geometry+200" }
         Pass {
-            Fog { Mode Off }
             Cull Off
             Program "vp" {
                 SubProgram "gles " {
@@ -57,7 +56,6 @@ void main() {
     SubShader {
         Tags { "Queue"="Geometry+200" }
         Pass {
-            Fog { Mode Off }
             Cull Off
             AlphaTest Greater [_Cutoff]
             BindChannels { Bind "vertex", vertex Bind "color", color Bind "texcoord", texcoord }

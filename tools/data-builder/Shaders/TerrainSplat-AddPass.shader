@@ -10,7 +10,8 @@ Shader "Hidden/TerrainEngine/Splatmap/Lightmap-AddPass" {
     SubShader {
         Tags { "SplatCount"="4" "Queue"="Geometry-99" "RenderType"="Opaque" }
         Pass {
-            Fog { Mode Off }
+            // Added to the first pass: fogged towards black, so the sum fades into the fog colour once.
+            Fog { Color (0,0,0,0) }
             Blend One One
             Program "vp" {
                 SubProgram "gles " {
@@ -68,9 +69,11 @@ void main() {
     SubShader {
         Tags { "SplatCount"="4" "Queue"="Geometry-99" }
         Pass {
-            Fog { Mode Off }
+            // The first pass's base map holds every splat already: this one adds nothing (and, as
+            // an added pass, fogs towards black).
+            Fog { Color (0,0,0,0) }
             Blend One One
-            SetTexture [_MainTex] { combine texture }
+            SetTexture [_MainTex] { constantColor (0,0,0,0) combine constant }
         }
     }
     Fallback Off

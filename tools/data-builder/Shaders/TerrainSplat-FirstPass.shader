@@ -10,7 +10,6 @@ Shader "Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass" {
     SubShader {
         Tags { "SplatCount"="4" "Queue"="Geometry-100" "RenderType"="Opaque" }
         Pass {
-            Fog { Mode Off }
             Program "vp" {
                 SubProgram "gles " {
                     Bind "vertex" Vertex
@@ -67,7 +66,6 @@ void main() {
     SubShader {
         Tags { "SplatCount"="4" "Queue"="Geometry-100" }
         Pass {
-            Fog { Mode Off }
             SetTexture [_MainTex] { combine texture }
         }
     }

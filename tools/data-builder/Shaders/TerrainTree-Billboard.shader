@@ -5,7 +5,6 @@ Shader "Hidden/TerrainEngine/BillboardTree" {
     SubShader {
         Tags { "Queue"="Geometry+200" }
         Pass {
-            Fog { Mode Off }
             Cull Off
             Program "vp" {
                 SubProgram "gles " {
@@ -56,7 +55,6 @@ void main() {
     SubShader {
         Tags { "Queue"="Geometry+200" }
         Pass {
-            Fog { Mode Off }
             Cull Off
             AlphaTest Greater 0.5 SetTexture [_MainTex] { combine texture }
         }

@@ -1,12 +1,16 @@
 using KestoEngine;
 // A meadow of billboard grass, waving grass and stones, with trees around it: near ones drawn as
 // meshes, far ones as billboards. The camera looks north from the south; -option view=west looks
-// east from the west, a quarter turn about the meadow. -option details=0 leaves the details out.
+// east from the west, a quarter turn about the meadow. -option details=0 leaves the details out;
+// -option fog=1 fogs it, -option splats=5 splits its soil in five; -option gles=1.1 asks for the
+// OpenGL ES 1.1 device.
 public static class GrassContent
 {
     public static void Build(ContentBuilder content)
     {
         content.Settings.productName = "Grass Game";
+        if (content.Option("gles") == "1.1")
+            content.Settings.targetGlesGraphics = 0;
         content.Scene("Main");
 
         // 100 x 100 units, flat, of one soil-coloured splat.
@@ -49,14 +53,15 @@ public static class GrassContent
             Plant(data, 2, 43.5f, 25.5f, 4f, 1);
         }
 
-        // One kind of tree: a cone of the game's tree shader, whose "BillboardShader" draws the
-        // picture the far trees are shown by.
-        content.Shader("TreeBillboard.shader");
-        Material bark = new Material(content.Shader("Tree.shader"));
-        bark.color = new Color(0.12f, 0.36f, 0.16f, 1f);
+        // One kind of tree: a trunk of bark under a cone of leaves, each on the built-in tree
+        // shader of its kind, whose billboard picture the far trees are shown by.
+        Material bark = new Material(Shader.Find("Nature/Soft Occlusion Bark"));
+        bark.color = new Color(0.3f, 0.2f, 0.12f, 1f);
+        Material leaves = new Material(Shader.Find("Nature/Soft Occlusion Leaves"));
+        leaves.color = new Color(0.1f, 0.3f, 0.14f, 1f);
         GameObject pine = new GameObject("Pine");
-        pine.AddComponent<MeshFilter>().sharedMesh = Cone(1.5f, 6f, 8);
-        pine.AddComponent<MeshRenderer>().sharedMaterial = bark;
+        pine.AddComponent<MeshFilter>().sharedMesh = Pine(1.5f, 6f, 8);
+        pine.AddComponent<MeshRenderer>().sharedMaterials = new Material[] { bark, leaves };
         content.Prefab("Trees/Pine", pine);
         TreePrototype pines = new TreePrototype();
         pines.prefab = pine;
@@ -87,6 +92,27 @@ public static class GrassContent
         camera.fieldOfView = 70f;
         eye.transform.position = west ? new Vector3(6f, 7f, 40f) : new Vector3(40f, 7f, 6f);
         eye.transform.LookAt(new Vector3(40f, 0f, 40f));
+        // -option fog=1: the meadow in a linear fog the sky's colour, from 20 to 60 units away.
+        if (content.Option("fog") == "1")
+        {
+            RenderSettings.fog = true;
+            RenderSettings.fogMode = FogMode.Linear;
+            RenderSettings.fogColor = camera.backgroundColor;
+            RenderSettings.fogStartDistance = 20f;
+            RenderSettings.fogEndDistance = 60f;
+        }
+        // -option splats=5: the soil five splats of a fifth each, the fifth drawn by the terrain's
+        // second pass, added to the first.
+        if (content.Option("splats") == "5")
+        {
+            data.splatPrototypes = new SplatPrototype[] { soil, soil, soil, soil, soil };
+            float[,,] fifths = new float[data.alphamapResolution, data.alphamapResolution, 5];
+            for (int z = 0; z < data.alphamapResolution; ++z)
+                for (int x = 0; x < data.alphamapResolution; ++x)
+                    for (int splat = 0; splat < 5; ++splat)
+                        fifths[z, x, splat] = 0.2f;
+            data.SetAlphamaps(0, 0, fifths);
+        }
         Light sun = new GameObject("Sun").AddComponent<Light>();
         sun.type = LightType.Directional;
         sun.transform.rotation = Quaternion.Euler(50f, 45f, 0f);
@@ -171,25 +197,39 @@ public static class GrassContent
         return tree;
     }
 
-    // A cone standing on its pivot, each face with its own normal.
-    static Mesh Cone(float radius, float height, int sides)
+    // A pine standing on its pivot, each face with its own normal: a square trunk (sub-mesh 0, the
+    // bark's) to a fifth of its height, and a cone of leaves (sub-mesh 1) from a sixth up.
+    static Mesh Pine(float radius, float height, int sides)
     {
-        Vector3[] vertices = new Vector3[sides * 3];
-        int[] triangles = new int[sides * 3];
+        System.Collections.Generic.List<Vector3> vertices = new System.Collections.Generic.List<Vector3>();
+        int[] trunk = new int[4 * 6];
+        for (int i = 0; i < 4; ++i)
+        {
+            float a = i * 1.5707963f + 0.785398f, b = a + 1.5707963f, r = radius * 0.15f, top = height * 0.2f;
+            Vector3 p = new Vector3(Mathf.Cos(a) * r, 0f, Mathf.Sin(a) * r), q = new Vector3(Mathf.Cos(b) * r, 0f, Mathf.Sin(b) * r);
+            int v = vertices.Count;
+            vertices.AddRange(new Vector3[] { p, p + Vector3.up * top, q + Vector3.up * top, q });
+            int[] quad = { v, v + 1, v + 2, v, v + 2, v + 3 };
+            quad.CopyTo(trunk, i * 6);
+        }
+        int[] crown = new int[sides * 3];
         for (int i = 0; i < sides; ++i)
         {
-            float a = i * 6.2831853f / sides, b = (i + 1) * 6.2831853f / sides;
-            vertices[i * 3] = new Vector3(Mathf.Cos(a) * radius, 0f, Mathf.Sin(a) * radius);
-            vertices[i * 3 + 1] = new Vector3(0f, height, 0f);
-            vertices[i * 3 + 2] = new Vector3(Mathf.Cos(b) * radius, 0f, Mathf.Sin(b) * radius);
-            triangles[i * 3] = i * 3;
-            triangles[i * 3 + 1] = i * 3 + 1;
-            triangles[i * 3 + 2] = i * 3 + 2;
+            float a = i * 6.2831853f / sides, b = (i + 1) * 6.2831853f / sides, y = height / 6f;
+            int v = vertices.Count;
+            vertices.Add(new Vector3(Mathf.Cos(a) * radius, y, Mathf.Sin(a) * radius));
+            vertices.Add(new Vector3(0f, height, 0f));
+            vertices.Add(new Vector3(Mathf.Cos(b) * radius, y, Mathf.Sin(b) * radius));
+            crown[i * 3] = v;
+            crown[i * 3 + 1] = v + 1;
+            crown[i * 3 + 2] = v + 2;
         }
         Mesh mesh = new Mesh();
-        mesh.name = "Pine Cone";
-        mesh.vertices = vertices;
-        mesh.triangles = triangles;
+        mesh.name = "Pine";
+        mesh.vertices = vertices.ToArray();
+        mesh.subMeshCount = 2;
+        mesh.SetTriangles(trunk, 0);
+        mesh.SetTriangles(crown, 1);
         mesh.RecalculateNormals();
         mesh.RecalculateBounds();
         return mesh;
