@@ -187,11 +187,27 @@ public class MemberSelectScreen : MonoBehaviour
         leaving = false;
     }
 
-    // A member slot takes partners of its kind only; any list lists only the copies the party
-    // does not hold already.
+    // A member slot takes partners of its kind only, and partners come from scanned codes; any
+    // list lists only the copies the party does not hold already.
     public const string NoPartnerText = "No partner of this kind yet: scan one in the viewer";
+    public const string NoCodeText = "No scan code makes a partner of this kind yet";
     public const string NoneFreeText = "Every creature of this list is in the party already";
     public const string NoneOfKindText = "No creature of this kind: press Sort for another list";
+
+    // Whether a row of the code table names a creature of the kind.
+    public static bool CodeMakesKind(int kind)
+    {
+        List<CodePair> codes = CodeTable.Load();
+        if (codes == null)
+            return false;
+        foreach (CodePair pair in codes)
+        {
+            MokritData record = DataTableLoader.FindMokritData(pair.name);
+            if (record != null && record.kind == kind)
+                return true;
+        }
+        return false;
+    }
 
     void ShowEmptyNote(bool empty, bool memberSlot, bool anyListed)
     {
@@ -200,7 +216,8 @@ public class MemberSelectScreen : MonoBehaviour
         emptyNote.SetActive(empty);
         if (!empty)
             return;
-        string text = anyListed ? NoneFreeText : memberSlot ? NoPartnerText : NoneOfKindText;
+        int kind = GameController.GetGameController().selectedSlot;
+        string text = anyListed ? NoneFreeText : !memberSlot ? NoneOfKindText : CodeMakesKind(kind) ? NoPartnerText : NoCodeText;
         emptyNote.GetComponent<UILabelWidget>().text = text;
         ScriptLog.Log("MemberSelectScreen: empty, " + text);
     }
