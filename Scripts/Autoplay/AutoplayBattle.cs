@@ -180,6 +180,8 @@ public class AutoplayBattle : MonoBehaviour
             LevelUpPopup popup = (LevelUpPopup)Object.FindObjectOfType(typeof(LevelUpPopup));
             if (result.popupOpen && popup != null && popup.owner == result)
             {
+                Autoplay.Log("level-up A=" + popup.levelLabelA.GetComponent<UILabelWidget>().text
+                    + " B=" + popup.levelLabelB.GetComponent<UILabelWidget>().text);
                 if (capturePopup)
                 {
                     capturePopup = false;
