@@ -170,6 +170,8 @@ public class Autoplay : MonoBehaviour
             yield return StartCoroutine(GetComponent<AutoplayInventory>().Run());
         else if (scenario == AutoplayParty.Scenario)
             yield return StartCoroutine(GetComponent<AutoplayParty>().Run());
+        else if (scenario == AutoplayParty.EmptySlotsScenario)
+            yield return StartCoroutine(GetComponent<AutoplayParty>().RunEmptySlots());
         else if (scenario == "helpers")
             yield return StartCoroutine(AutoplayHelpers.Run());
         else if (scenario == "settings")
