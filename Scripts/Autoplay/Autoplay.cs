@@ -186,6 +186,8 @@ public class Autoplay : MonoBehaviour
             yield return StartCoroutine(GetComponent<AutoplayViewer>().NewGame());
         else if (scenario == AutoplayScan.Scenario || scenario == AutoplayScan.BackScenario)
             yield return StartCoroutine(scenario == AutoplayScan.Scenario ? GetComponent<AutoplayScan>().Run() : GetComponent<AutoplayScan>().RunBack());
+        else if (scenario == AutoplayScan.ClicksScenario)
+            yield return StartCoroutine(GetComponent<AutoplayScan>().RunClicks());
         else if (scenario == AutoplayClicks.Scenario)
             yield return StartCoroutine(GetComponent<AutoplayClicks>().Run());
         else if (scenario == AutoplayGame.Scenario)
