@@ -70,7 +70,18 @@ public class AutoplayParty : MonoBehaviour
         Autoplay.Log("party " + string.Join(",", names.ToArray()));
     }
 
-    public IEnumerator Run()
+    // The party page open and still (captured when a shot is named).
+    IEnumerator WaitParty(string shot)
+    {
+        return Wait(PartyScene.PartyPage, shot, () =>
+        {
+            PartyScreen shown = Autoplay.Opened<PartyScreen>(PartyScene.PartyPage);
+            return shown != null && shown.state == PartyScreenState.Ready && !shown.leaving;
+        });
+    }
+
+    // From home through its party entry to the party page.
+    IEnumerator OpenParty(string shot)
     {
         HomeMenuScreen home = null;
         yield return StartCoroutine(Wait(HomeScene.PageName, null, () =>
@@ -78,12 +89,15 @@ public class AutoplayParty : MonoBehaviour
         if (failed)
             yield break;
         AutoplayQuest.Click(home.menuEntry3);
+        yield return StartCoroutine(WaitParty(shot));
+    }
 
-        PartyScreen party = null;
-        yield return StartCoroutine(Wait(PartyScene.PartyPage, "party.png", () =>
-            (party = Autoplay.Opened<PartyScreen>(PartyScene.PartyPage)) != null && party.state == PartyScreenState.Ready));
+    public IEnumerator Run()
+    {
+        yield return StartCoroutine(OpenParty("party.png"));
         if (failed)
             yield break;
+        PartyScreen party = Autoplay.Opened<PartyScreen>(PartyScene.PartyPage);
         AutoplayQuest.Click(party.entries[1]);
 
         MemberSelectScreen members = null;
@@ -155,20 +169,10 @@ public class AutoplayParty : MonoBehaviour
     // captured ("members-slot-N.png"), then back to the party page, and home.
     public IEnumerator RunEmptySlots()
     {
-        HomeMenuScreen home = null;
-        yield return StartCoroutine(Wait(HomeScene.PageName, null, () =>
-            (home = Autoplay.Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0));
-        if (failed)
-            yield break;
-        AutoplayQuest.Click(home.menuEntry3);
-        PartyScreen party = null;
-        for (int slot = 1; slot < Party.MemberCount; ++slot)
+        yield return StartCoroutine(OpenParty(null));
+        for (int slot = 1; slot < Party.MemberCount && !failed; ++slot)
         {
-            yield return StartCoroutine(Wait(PartyScene.PartyPage, null, () =>
-                (party = Autoplay.Opened<PartyScreen>(PartyScene.PartyPage)) != null && party.state == PartyScreenState.Ready && !party.leaving));
-            if (failed)
-                yield break;
-            AutoplayQuest.Click(party.entries[slot]);
+            AutoplayQuest.Click(Autoplay.Opened<PartyScreen>(PartyScene.PartyPage).entries[slot]);
             MemberSelectScreen members = null;
             yield return StartCoroutine(Wait(PartyScene.MemberSelectPage, "members-slot-" + slot + ".png", () =>
                 (members = Autoplay.Opened<MemberSelectScreen>(PartyScene.MemberSelectPage)) != null && members.state == MemberSelectState.Ready));
@@ -178,12 +182,12 @@ public class AutoplayParty : MonoBehaviour
             Autoplay.Log("members slot=" + slot + " rows=" + (members.entries.Count - 2) + " note=" + (members.emptyNote.activeInHierarchy ? note.text : ""));
             Autoplay.LogLabel("empty-" + slot, note);
             AutoplayQuest.Click(members.backEntry);
+            yield return StartCoroutine(WaitParty(null));
         }
-        yield return StartCoroutine(Wait(PartyScene.PartyPage, null, () =>
-            (party = Autoplay.Opened<PartyScreen>(PartyScene.PartyPage)) != null && party.state == PartyScreenState.Ready && !party.leaving));
         if (failed)
             yield break;
         AutoplayQuest.Click(GameObject.Find(RoadNames.BackEntry));
+        HomeMenuScreen home = null;
         yield return StartCoroutine(Wait(HomeScene.PageName, null, () =>
             (home = Autoplay.Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0 && !home.busy));
     }
