@@ -189,8 +189,8 @@ public class MemberSelectScreen : MonoBehaviour
 
     // A member slot takes partners of its kind only, and partners come from scanned codes; any
     // list lists only the copies the party does not hold already.
-    public const string NoPartnerText = "No partner of this kind yet: scan one in the viewer";
-    public const string NoCodeText = "No scan code makes a partner of this kind yet";
+    public const string NoPartnerText = "No {0} partner yet: scan one in the viewer";
+    public const string NoCodeText = "No scan code makes a {0} partner yet";
     public const string NoneFreeText = "Every creature of this list is in the party already";
     public const string NoneOfKindText = "No creature of this kind: press Sort for another list";
 
@@ -209,6 +209,12 @@ public class MemberSelectScreen : MonoBehaviour
         return false;
     }
 
+    // A member slot's line when no partner of its kind is listed (the slot's number is its kind).
+    public static string EmptySlotText(int kind)
+    {
+        return string.Format(CodeMakesKind(kind) ? NoPartnerText : NoCodeText, PartyNames.KindNames[kind]);
+    }
+
     void ShowEmptyNote(bool empty, bool memberSlot, bool anyListed)
     {
         if (emptyNote == null)
@@ -216,8 +222,7 @@ public class MemberSelectScreen : MonoBehaviour
         emptyNote.SetActive(empty);
         if (!empty)
             return;
-        int kind = GameController.GetGameController().selectedSlot;
-        string text = anyListed ? NoneFreeText : !memberSlot ? NoneOfKindText : CodeMakesKind(kind) ? NoPartnerText : NoCodeText;
+        string text = anyListed ? NoneFreeText : !memberSlot ? NoneOfKindText : EmptySlotText(GameController.GetGameController().selectedSlot);
         emptyNote.GetComponent<UILabelWidget>().text = text;
         ScriptLog.Log("MemberSelectScreen: empty, " + text);
     }

@@ -111,7 +111,8 @@ namespace KestoEngineTests
                                 new { codes = kind2, slot = 0 }, new { codes = kind2, slot = 2 } };
             foreach (var c in cases)
             {
-                string note = CodeRowOfKind(c.codes, c.slot) ? MemberSelectScreen.NoPartnerText : MemberSelectScreen.NoCodeText;
+                string note = string.Format(CodeRowOfKind(c.codes, c.slot) ? MemberSelectScreen.NoPartnerText : MemberSelectScreen.NoCodeText,
+                    new[] { "red", "green", "yellow" }[c.slot]);
                 using (var world = new PartyWorld())
                 {
                     UIKitTextAssets.Make(GameNames.TableFolder + GameNames.CodeTable, c.codes, true);
