@@ -170,6 +170,8 @@ public class Autoplay : MonoBehaviour
             yield return StartCoroutine(GetComponent<AutoplayInventory>().Run());
         else if (scenario == AutoplayParty.Scenario)
             yield return StartCoroutine(GetComponent<AutoplayParty>().Run());
+        else if (scenario == AutoplayParty.EmptySlotsScenario)
+            yield return StartCoroutine(GetComponent<AutoplayParty>().RunEmptySlots());
         else if (scenario == "helpers")
             yield return StartCoroutine(AutoplayHelpers.Run());
         else if (scenario == "settings")
@@ -184,6 +186,8 @@ public class Autoplay : MonoBehaviour
             yield return StartCoroutine(GetComponent<AutoplayViewer>().NewGame());
         else if (scenario == AutoplayScan.Scenario || scenario == AutoplayScan.BackScenario)
             yield return StartCoroutine(scenario == AutoplayScan.Scenario ? GetComponent<AutoplayScan>().Run() : GetComponent<AutoplayScan>().RunBack());
+        else if (scenario == AutoplayScan.ClicksScenario)
+            yield return StartCoroutine(GetComponent<AutoplayScan>().RunClicks());
         else if (scenario == AutoplayClicks.Scenario)
             yield return StartCoroutine(GetComponent<AutoplayClicks>().Run());
         else if (scenario == AutoplayGame.Scenario)

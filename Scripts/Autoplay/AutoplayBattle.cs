@@ -166,6 +166,8 @@ public class AutoplayBattle : MonoBehaviour
             && result.gameObject.activeInHierarchy && result.started));
         if (failed)
             yield break;
+        if (watchResult)
+            StartCoroutine(WatchResultRows(result));
         float start = Time.time;
         while (!result.nextButton.activeInHierarchy)
         {
@@ -178,6 +180,8 @@ public class AutoplayBattle : MonoBehaviour
             LevelUpPopup popup = (LevelUpPopup)Object.FindObjectOfType(typeof(LevelUpPopup));
             if (result.popupOpen && popup != null && popup.owner == result)
             {
+                Autoplay.Log("level-up A=" + popup.levelLabelA.GetComponent<UILabelWidget>().text
+                    + " B=" + popup.levelLabelB.GetComponent<UILabelWidget>().text);
                 if (capturePopup)
                 {
                     capturePopup = false;
@@ -199,10 +203,46 @@ public class AutoplayBattle : MonoBehaviour
         AutoplayQuest.Click(result.nextButton);
     }
 
-    // The road from the briefing on: the battle, the result and the area list after it.
+    // The road from the briefing on: the battle, the result (its frames captured from its opening)
+    // and the area list after it.
     public IEnumerator Road()
     {
+        watchResult = true;
         return Fight(true, false, null);
+    }
+
+    // When set, the result's frames are captured from its opening until its first drop shows.
+    public bool watchResult;
+    public const string ResultFrameShot = "result-open-{0:00}.png";
+    const int ResultFrameLimit = 300;
+
+    // Every frame of the result from its opening to its end: what its drop and departure rows
+    // say beside what they hold. The frames before the first drop, and the drop's, are captured.
+    // "autoplay: result rows frames=N captured=N first-drop=F no-drop-lines=N early-no-departure-lines=N"
+    // counts the frames with the no-drop line shown, and those with the no-departure line shown
+    // before the panel finished.
+    IEnumerator WatchResultRows(ResultPanel result)
+    {
+        Autoplay.LogLabel("result-no-drop", result.noDropObject.GetComponent<UILabelWidget>());
+        int frame = 0, captured = 0, firstDrop = -1, noDropLines = 0, earlyNoDeparture = 0;
+        bool finished = false;
+        while (!finished && frame < 10 * ResultFrameLimit)
+        {
+            finished = result.state == (int)ResultPanelState.Finished;
+            bool dropShown = result.dropIconParent.transform.childCount > 0;
+            if (dropShown && firstDrop < 0)
+                firstDrop = frame;
+            if (result.noDropObject.activeInHierarchy)
+                ++noDropLines;
+            if (!finished && result.noDepartureObject.activeInHierarchy)
+                ++earlyNoDeparture;
+            if ((firstDrop < 0 || firstDrop == frame) && captured < ResultFrameLimit)
+                Application.CaptureScreenshot(string.Format(CultureInfo.InvariantCulture, ResultFrameShot, captured++));
+            ++frame;
+            yield return null;
+        }
+        Autoplay.Log("result rows frames=" + frame + " captured=" + captured + " first-drop=" + firstDrop + " no-drop-lines=" + noDropLines
+            + " early-no-departure-lines=" + earlyNoDeparture);
     }
 
     // A battle to the area list after its result: from the briefing's start entry (enter), or

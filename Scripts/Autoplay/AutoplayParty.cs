@@ -11,6 +11,9 @@ public class AutoplayParty : MonoBehaviour
 {
     public const string SeedSaveResource = "Autoplay/PartySeedSave";
     public const string Scenario = "party";
+    // On a new player's save after two stages (KESTO_AUTOPLAY_SAVE: the starter the one partner,
+    // the stages' drops of kinds 1 and 2 in the reserve): the empty lists of member slots 1 and 2.
+    public const string EmptySlotsScenario = "empty-slots";
 
     public bool failed;
 
@@ -67,7 +70,18 @@ public class AutoplayParty : MonoBehaviour
         Autoplay.Log("party " + string.Join(",", names.ToArray()));
     }
 
-    public IEnumerator Run()
+    // The party page open and still (captured when a shot is named).
+    IEnumerator WaitParty(string shot)
+    {
+        return Wait(PartyScene.PartyPage, shot, () =>
+        {
+            PartyScreen shown = Autoplay.Opened<PartyScreen>(PartyScene.PartyPage);
+            return shown != null && shown.state == PartyScreenState.Ready && !shown.leaving;
+        });
+    }
+
+    // From home through its party entry to the party page.
+    IEnumerator OpenParty(string shot)
     {
         HomeMenuScreen home = null;
         yield return StartCoroutine(Wait(HomeScene.PageName, null, () =>
@@ -75,12 +89,15 @@ public class AutoplayParty : MonoBehaviour
         if (failed)
             yield break;
         AutoplayQuest.Click(home.menuEntry3);
+        yield return StartCoroutine(WaitParty(shot));
+    }
 
-        PartyScreen party = null;
-        yield return StartCoroutine(Wait(PartyScene.PartyPage, "party.png", () =>
-            (party = Autoplay.Opened<PartyScreen>(PartyScene.PartyPage)) != null && party.state == PartyScreenState.Ready));
+    public IEnumerator Run()
+    {
+        yield return StartCoroutine(OpenParty("party.png"));
         if (failed)
             yield break;
+        PartyScreen party = Autoplay.Opened<PartyScreen>(PartyScene.PartyPage);
         AutoplayQuest.Click(party.entries[1]);
 
         MemberSelectScreen members = null;
@@ -146,6 +163,33 @@ public class AutoplayParty : MonoBehaviour
         AutoplayQuest.Click(GameObject.Find(RoadNames.BackEntry));
 
         yield return StartCoroutine(Collection(null, false));
+    }
+
+    // Each member slot but the first opened from the party page: its list's rows and its line,
+    // captured ("members-slot-N.png"), then back to the party page, and home.
+    public IEnumerator RunEmptySlots()
+    {
+        yield return StartCoroutine(OpenParty(null));
+        for (int slot = 1; slot < Party.MemberCount && !failed; ++slot)
+        {
+            AutoplayQuest.Click(Autoplay.Opened<PartyScreen>(PartyScene.PartyPage).entries[slot]);
+            MemberSelectScreen members = null;
+            yield return StartCoroutine(Wait(PartyScene.MemberSelectPage, "members-slot-" + slot + ".png", () =>
+                (members = Autoplay.Opened<MemberSelectScreen>(PartyScene.MemberSelectPage)) != null && members.state == MemberSelectState.Ready));
+            if (failed)
+                yield break;
+            UILabelWidget note = members.emptyNote.GetComponent<UILabelWidget>();
+            Autoplay.Log("members slot=" + slot + " rows=" + (members.entries.Count - 2) + " note=" + (members.emptyNote.activeInHierarchy ? note.text : ""));
+            Autoplay.LogLabel("empty-" + slot, note);
+            AutoplayQuest.Click(members.backEntry);
+            yield return StartCoroutine(WaitParty(null));
+        }
+        if (failed)
+            yield break;
+        AutoplayQuest.Click(GameObject.Find(RoadNames.BackEntry));
+        HomeMenuScreen home = null;
+        yield return StartCoroutine(Wait(HomeScene.PageName, null, () =>
+            (home = Autoplay.Opened<HomeMenuScreen>(HomeScene.PageName)) != null && home.mainEntries.Count > 0 && !home.busy));
     }
 
     // From home through the collection list to a creature's detail (the first row, or the row of

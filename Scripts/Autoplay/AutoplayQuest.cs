@@ -78,7 +78,17 @@ public class AutoplayQuest : MonoBehaviour
         StageBriefingScreen briefing = null;
         yield return StartCoroutine(OpenedPage(QuestScene.BriefingPage, "briefing.png", () =>
             (briefing = Autoplay.Opened<StageBriefingScreen>(QuestScene.BriefingPage)) != null && briefing.state == StageBriefingState.Ready));
+        if (failed)
+            yield break;
+        // The reserve slots the briefing shows open (the others keep the content's locked plate).
+        int open = 0;
+        foreach (GameObject slot in briefing.reserveSlots)
+            if (slot.GetComponent<UISpriteWidget>().spriteName != LockedReservePlate)
+                ++open;
+        Autoplay.Log("briefing open-reserves=" + open);
     }
+
+    const string LockedReservePlate = "reserve_locked";
 
     // From the area list (opening or open) through the area on that row, its stage list's newest
     // row (the stage to clear) and its entry to the briefing, capturing none of them.

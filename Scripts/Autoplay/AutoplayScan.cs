@@ -11,6 +11,7 @@ public class AutoplayScan : MonoBehaviour
 {
     public const string Scenario = "scan";
     public const string BackScenario = "scan-back";
+    public const string ClicksScenario = "scan-clicks";
     public const string BackPoint = "Back";
     public const string HoldPoint = "Hold";
     public const string ModelPoint = "Model";
@@ -196,6 +197,53 @@ public class AutoplayScan : MonoBehaviour
         if (failed)
             yield break;
         yield return StartCoroutine(TapBack("after the code"));
+    }
+
+    // The scenario "scan-clicks", played through a window by a test's right-clicks (two fingers
+    // under the pointer): for each cell of the code the driver logs its point, waits for the
+    // fingers ("autoplay: down CELL") and captures every frame from the press to a few frames
+    // after the release ("scan-click-N-NN.png"), then the code the scanner read.
+    public const string ClickShot = "scan-click-{0}-{1:00}.png";
+    const int FramesAfterRelease = 6;
+    const float ClickWallLimit = 60f;
+
+    public IEnumerator RunClicks()
+    {
+        yield return StartCoroutine(OpenTheScan(null));
+        if (failed)
+            yield break;
+        string code = CodeOf(ScannedCreature);
+        for (int i = 0; i < code.Length; ++i)
+        {
+            string key;
+            Vector2 at = CellOf(scanner, code[i].ToString(), out key);
+            Autoplay.LogPoint(key, at);
+            var watch = System.Diagnostics.Stopwatch.StartNew();
+            while (Input.touchCount < 2)
+            {
+                if (watch.Elapsed.TotalSeconds > ClickWallLimit)
+                {
+                    failed = true;
+                    Autoplay.Log("failed at " + key + ", waiting for the click");
+                    yield break;
+                }
+                yield return null;
+            }
+            Autoplay.Log("down " + key);
+            int frames = 0, after = 0;
+            while (after < FramesAfterRelease)
+            {
+                if (Input.touchCount == 0)
+                    ++after;
+                Application.CaptureScreenshot(string.Format(CultureInfo.InvariantCulture, ClickShot, i, frames++));
+                yield return null;
+            }
+            Autoplay.Log("scan-click " + key + " frames=" + frames + " taps=" + scanner.tapCount);
+        }
+        yield return StartCoroutine(WaitFor("the code", Autoplay.StepLimit, () => scanner.submittedCode.Length == 4));
+        if (failed)
+            yield break;
+        Autoplay.Log("code " + scanner.submittedCode);
     }
 
     // A second and more of the revealed model's idle bob: in each frame, whether its head has

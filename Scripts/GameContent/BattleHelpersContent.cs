@@ -136,9 +136,20 @@ public static class BattleHelpersContent
     const float LevelUpZ = PageBuilder.LevelUpZ;
 
     const float ResultGaugeWidth = 400f, ResultGaugeY = 150f;
-    // The result's captions: what its counted figures are, and what its empty rows mean.
+    // The result's captions: what its counted figures are; an empty row says so under its caption.
     public const string ExperienceCaption = "Experience gained", ToNextCaption = "To the next level";
-    public const string NoDropText = "No creature dropped", NoDepartureText = "No creature left the reserve";
+    public const string NoDropText = "None", NoDepartureText = "None";
+
+    // The rows' captions, a small pale line above each row.
+    public const string DropCaption = "Creatures dropped", DepartureCaption = "Left the reserve";
+    const float DropRowY = -100f, DepartureRowY = -185f, RowCaptionRise = 45f;
+    static readonly Color RowCaptionColour = new Color(0.7f, 0.75f, 0.9f, 1f);
+
+    static void RowCaption(GameObject parent, string name, string text, float rowY)
+    {
+        GameObject go = Label(parent, name);
+        GameFont.Label(go, text, new Vector3(0f, rowY + RowCaptionRise, 0f), GameFont.Small, 3).color = RowCaptionColour;
+    }
 
     static void AddResultPanel(ContentBuilder content, GameObject icon)
     {
@@ -189,14 +200,18 @@ public static class BattleHelpersContent
         BattleLooks.Label(Label(panel.victoryPanelA, "ToNextCaption"), ToNextCaption, new Vector3(-90f, 40f, 0f), 3);
         panel.toNextLabel = Label(panel.victoryPanelA, "ToNext");
         BattleLooks.Label(panel.toNextLabel, "", new Vector3(140f, 40f, 0f), 3);
+        // The drop and departure rows, each under its caption; a row's "none" line stands in the
+        // row itself.
+        RowCaption(panel.victoryPanelB, "DropCaption", DropCaption, DropRowY);
         panel.dropIconParent = Child(panel.victoryPanelB, "Drops");
-        panel.dropIconParent.transform.localPosition = new Vector3(-200f, -100f, 0f);
+        panel.dropIconParent.transform.localPosition = new Vector3(-200f, DropRowY, 0f);
         panel.noDropObject = Label(panel.victoryPanelB, "NoDrop");
-        BattleLooks.Label(panel.noDropObject, NoDropText, new Vector3(0f, -60f, 0f), 3);
+        BattleLooks.Label(panel.noDropObject, NoDropText, new Vector3(0f, DropRowY, 0f), 3);
+        RowCaption(panel.victoryPanelB, "DepartureCaption", DepartureCaption, DepartureRowY);
         panel.departureIconParent = Child(panel.victoryPanelB, "Departures");
-        panel.departureIconParent.transform.localPosition = new Vector3(-200f, -160f, 0f);
+        panel.departureIconParent.transform.localPosition = new Vector3(-200f, DepartureRowY, 0f);
         panel.noDepartureObject = Label(panel.victoryPanelB, "NoDeparture");
-        BattleLooks.Label(panel.noDepartureObject, NoDepartureText, new Vector3(0f, -160f, 0f), 3);
+        BattleLooks.Label(panel.noDepartureObject, NoDepartureText, new Vector3(0f, DepartureRowY, 0f), 3);
         panel.nextButton = Button(go, "Next");
         BattleLooks.Sprite(panel.nextButton, "button", new Vector3(0f, -260f, 0f), new Vector2(200f, 60f), 1);
         GameFont.Caption(panel.nextButton, "Next", 3);
@@ -204,10 +219,11 @@ public static class BattleHelpersContent
         panel.nextButton.SetActive(false);
         panel.defeatPanel = Child(go, BattleNames.DefeatPanelName);
         panel.defeatPanel.SetActive(false);
+        RowCaption(panel.defeatPanel, "DepartureCaption", DepartureCaption, DepartureRowY);
         panel.defeatDepartureIconParent = Child(panel.defeatPanel, "Departures");
-        panel.defeatDepartureIconParent.transform.localPosition = new Vector3(-200f, -160f, 0f);
+        panel.defeatDepartureIconParent.transform.localPosition = new Vector3(-200f, DepartureRowY, 0f);
         panel.noDefeatDepartureObject = Label(panel.defeatPanel, "NoDeparture");
-        BattleLooks.Label(panel.noDefeatDepartureObject, NoDepartureText, new Vector3(0f, -160f, 0f), 3);
+        BattleLooks.Label(panel.noDefeatDepartureObject, NoDepartureText, new Vector3(0f, DepartureRowY, 0f), 3);
         BattleLooks.Label(Label(panel.defeatPanel, "Title"), DefeatTitle, new Vector3(0f, 280f, 0f), 3);
         // The line the battle fills when the party falls.
         BattleLooks.Label(Label(panel.defeatPanel, BattleNames.DefeatLabel), BattleNames.DefeatText, new Vector3(0f, 100f, 0f), 3);

@@ -106,6 +106,9 @@ public static class PartyContent
         layout.sortByName = true;
     }
 
+    static readonly string[] FigureCaptions = { "Strength", "Attack", "Defence" };
+    static readonly Color FigureCaptionColour = new Color(0.7f, 0.75f, 0.9f, 1f);
+
     static GameObject PartyPage(ContentBuilder content)
     {
         GameObject page = parts.Page(PartyScene.PartyPage);
@@ -133,9 +136,20 @@ public static class PartyContent
         screen.column5Label = parts.Label(totals, "Column5", 0f, -20f);
         screen.column6Label = parts.Label(totals, "Column6", 200f, -20f);
         GameObject kinds = parts.Child(totals, "Kinds");
-        screen.kind0Label = parts.Label(kinds, "Kind0", -200f, -60f);
-        screen.kind1Label = parts.Label(kinds, "Kind1", 0f, -60f);
-        screen.kind2Label = parts.Label(kinds, "Kind2", 200f, -60f);
+        screen.kind0Label = parts.Label(kinds, "Kind0", -200f, -85f);
+        screen.kind1Label = parts.Label(kinds, "Kind1", 0f, -85f);
+        screen.kind2Label = parts.Label(kinds, "Kind2", 200f, -85f);
+        // What each figure is, under it: the party's strength, attack and defence (what a battle
+        // starts it with), then its attack of each kind.
+        for (int i = 0; i < 6; ++i)
+        {
+            string kind = i < 3 ? "" : PartyNames.KindNames[i - 3];
+            string text = i < 3 ? FigureCaptions[i] : char.ToUpper(kind[0]) + kind.Substring(1) + " attack";
+            GameObject caption = parts.Label(i < 3 ? totals : kinds, "Caption" + i, -200f + 200f * (i % 3), i < 3 ? -45f : -110f, GameFont.Small);
+            UILabelWidget label = caption.GetComponent<UILabelWidget>();
+            label.text = text;
+            label.color = FigureCaptionColour;
+        }
         GameObject proceed = parts.Entry(panel, PartyNames.ProceedEntry, -200f, -250f, 180f, 80f);
         parts.Caption(proceed, "Battle");
         parts.Caption(parts.Entry(panel, PartyNames.ArrangeEntry, 0f, -250f, 180f, 80f), "Arrange");

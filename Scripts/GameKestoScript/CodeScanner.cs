@@ -286,6 +286,10 @@ public class CodeScanner : MonoBehaviour
     void Update()
     {
         touchCount = simulateDevice ? 2 : Input.touchCount;
+        // The last tap marker is the touch indicator, centred on the screen's upper-left corner
+        // while a finger is down: a read-out of the debug mode, beside its text box. Drawn for a
+        // player it is a quarter of a cell blinking in the corner at every touch.
+        tapMarkers[4].renderer.enabled = simulateDevice;
         if (touchCount == 0)
         {
             SetX(tapMarkers[4], -10000f);

@@ -171,6 +171,7 @@ namespace KestoEngineTests
                 Check.Equal("ABC", scan.scanner.codeText);
                 GameObject marker = GameObject.Find(CodeScanner.TapMarkerPrefix + "1");
                 Check.Same((60f + 30f - 240f) * 10f, marker.transform.position.x, "the second marker over its cell");
+                Check.True(GameObject.Find(CodeScanner.TapMarkerPrefix + "4").renderer.enabled, "the debug mode draws its touch indicator");
                 Check.Equal("4", scan.panel.numberObject.GetComponent<UISpriteWidget>().spriteName);
                 scan.Click(3, 0);
                 Check.Equal("ABCD", scan.panel.codeText, "the code handed over");
@@ -242,7 +243,10 @@ namespace KestoEngineTests
                 UIKitInput.Frame();
                 UIKitFrames.Steps(1, RoadWorld.Frame);
                 Check.Equal(0, scan.scanner.tapCount, "one touch never taps");
-                Check.Same(-360f * 10f, GameObject.Find(CodeScanner.TapMarkerPrefix + "4").transform.position.x, "the touch indicator");
+                GameObject indicator = GameObject.Find(CodeScanner.TapMarkerPrefix + "4");
+                Check.Same(-360f * 10f, indicator.transform.position.x, "the touch indicator");
+                Check.False(indicator.renderer.enabled, "not drawn outside the debug mode");
+                Check.True(GameObject.Find(CodeScanner.TapMarkerPrefix + "0").renderer.enabled, "a tap's marker is");
                 UIKitInput.Finger(1, Began, ScanWorld.CellX(1), y, 1);
                 UIKitInput.Frame();
                 UIKitFrames.Steps(1, RoadWorld.Frame);

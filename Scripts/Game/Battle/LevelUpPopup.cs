@@ -1,12 +1,13 @@
 using KestoEngine;
 
-// The level-up window: the old and the new level on two labels and an OK entry; OK closes the
-// window and lets the result panel's count go on.
+// The level-up window: the step from the old level to the new one, what that step gives (the
+// reserve slots the party can fill, one a level) and an OK entry; OK closes the window and lets
+// the result panel's count go on.
 public class LevelUpPopup : MonoBehaviour
 {
     public const string LevelText1 = "Level ";
     public const string LevelText2 = " -> ";
-    public const string StrengthText = "The party grows stronger";
+    public const string ReserveText = "Reserve slots ";
     public const string OkMessage = "OnOkClicked";
     public const string ClosedText = "LevelUpPopup: closed";
 
@@ -18,12 +19,16 @@ public class LevelUpPopup : MonoBehaviour
     public void Setup(ResultPanel owner, int levelA, int levelB)
     {
         this.owner = owner;
-        levelLabelA.GetComponent<UILabelWidget>().text = LevelText1 + (levelA - 1) + LevelText2 + levelA;
-        // The step once, then what it brings (a second level only when the two differ).
-        levelLabelB.GetComponent<UILabelWidget>().text = levelB == levelA ? StrengthText : LevelText1 + (levelB - 1) + LevelText2 + levelB;
+        levelLabelA.GetComponent<UILabelWidget>().text = StepText(LevelText1, levelA - 1, levelA);
+        levelLabelB.GetComponent<UILabelWidget>().text = StepText(ReserveText, Party.OpenReserveSlots(levelB - 1), Party.OpenReserveSlots(levelB));
         UIMessageOnEvent click = okButton.GetComponent<UIMessageOnEvent>();
         click.messageTarget = gameObject;
         click.messageName = OkMessage;
+    }
+
+    static string StepText(string what, int from, int to)
+    {
+        return what + from + LevelText2 + to;
     }
 
     public void OnOkClicked()

@@ -96,6 +96,10 @@ public class ResultPanel : MonoBehaviour
         cleared = true;
         victoryPanelA.SetActive(true);
         victoryPanelB.SetActive(true);
+        // The rows' "none" lines wait for their draws: shown during the count, they would say
+        // nothing came before anything was rolled.
+        noDropObject.SetActive(false);
+        noDepartureObject.SetActive(false);
         Route(nextButton, gameObject, BackMessage);
         nextButton.SetActive(false);
         experienceTable = DataTableLoader.LoadLevelList();
@@ -114,6 +118,7 @@ public class ResultPanel : MonoBehaviour
         if (!GameController.GetGameController().debugMode)
             debugLabel.SetActive(false);
         defeatPanel.SetActive(true);
+        noDefeatDepartureObject.SetActive(false);
         Route(defeatBackButton, gameObject, BackMessage);
         Route(defeatRetryButton, gameObject, RetryMessage);
         defeatBackButton.SetActive(false);
@@ -265,6 +270,8 @@ public class ResultPanel : MonoBehaviour
             ShowIcon(dropIconParent, name, position++);
             yield return new WaitForSeconds(0.2f * speed);
         }
+        if (position == 0)
+            noDropObject.SetActive(true);
 
         IEnumerator departure = DepartureSequence(departureIconParent, noDepartureObject);
         while (departure.MoveNext())
@@ -283,7 +290,10 @@ public class ResultPanel : MonoBehaviour
         if (manager.debugMode)
             SetText(debugLabel, DebugLabelPrefix + manager.lastDepartureCandidate);
         if (string.IsNullOrEmpty(name))
+        {
+            noDeparture.SetActive(true);
             yield break;
+        }
         noDeparture.SetActive(false);
         departures.Add(name);
         manager.RemoveCreature(name);

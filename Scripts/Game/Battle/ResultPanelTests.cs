@@ -18,7 +18,7 @@ namespace KestoEngineTests
     {
         const string Levels = "level,experience\n1,100\n2,300\n3,700\n4,1500\n5,3000\n6,5000\n7,8000\n";
         const string Titles = "level,title\n1,T1\n2,T2\n3,T3\n4,T4\n5,T5\n6,T6\n7,T7\n8,T8\n";
-        const string Drops = "stage,id1,chance1,id2,chance2,id3,chance3\n0,mk0001,100,mk0002,100,mk0003,0\n";
+        const string Drops = "stage,id1,chance1,id2,chance2,id3,chance3\n0,mk0001,100,mk0002,100,mk0003,0\n1,mk0001,0,mk0002,0,mk0003,0\n";
 
         // The panel under a holder under a root (the level-up windows go under the root), its
         // labels, gauge and buttons; the game manager, a sound manager and the screen helper.
@@ -31,6 +31,8 @@ namespace KestoEngineTests
             public readonly List<string> experienceTexts = new List<string>();
             public int windows;
             public readonly List<string> windowTexts = new List<string>();
+            // The frames run, and the first in which each "none" line of the rows showed (-1: none).
+            public int frames, firstNoDrop = -1, firstNoDeparture = -1;
 
             GameObject Child(GameObject parent, string name)
             {
@@ -116,6 +118,11 @@ namespace KestoEngineTests
                 {
                     UIKitFrames.Step(0.02);
                     frames++;
+                    this.frames = frames;
+                    if (firstNoDrop < 0 && panel.noDropObject.activeSelf)
+                        firstNoDrop = frames;
+                    if (firstNoDeparture < 0 && panel.noDepartureObject.activeSelf)
+                        firstNoDeparture = frames;
                     string shown = Text(panel.experienceLabel);
                     if (experienceTexts.Count == 0 || experienceTexts[experienceTexts.Count - 1] != shown)
                         experienceTexts.Add(shown);
@@ -183,8 +190,9 @@ namespace KestoEngineTests
                 Check.Equal(ResultPanel.TitlePrefix + "T1", f.Title);
                 f.RunToFinish();
                 Check.Equal(2, f.windows);
-                Check.Equal("Level 1 -> 2|The party grows stronger", f.windowTexts[0], "the step once, then what it brings");
-                Check.Equal("Level 2 -> 3|The party grows stronger", f.windowTexts[1]);
+                // Each window its own step, and the reserve slot it opens: one a level.
+                Check.Equal("Level 1 -> 2|Reserve slots 1 -> 2", f.windowTexts[0], "the step, then what it gives");
+                Check.Equal("Level 2 -> 3|Reserve slots 2 -> 3", f.windowTexts[1]);
                 Check.Equal(3, f.manager.level);
                 Check.Equal(340, f.manager.experience);
                 Check.Equal(ResultPanel.TitlePrefix + "T3", f.Title);
@@ -194,6 +202,29 @@ namespace KestoEngineTests
                 Check.True(f.panel.levelUpPrefab.GetComponentInChildren<LevelUpPopup>() != null, "the template stays");
                 Check.True(SaveFileStore.FileExists(SaveData.SaveName, StorageFolder.Persistent));
             }
+        }
+
+        // The rows' "none" lines show only once their draw has come up empty: never while the
+        // count runs, never beside a drop. Stage 0 drops two creatures, stage 1 none; the empty
+        // reserve loses none.
+        public static void TestTheNoneLinesWaitForTheirDraws()
+        {
+            var cases = new[] { new { stage = "0", drops = "mk0001,mk0002", none = false }, new { stage = "1", drops = "", none = true } };
+            foreach (var c in cases)
+                using (var f = new Fixture())
+                {
+                    f.manager.level = 2;
+                    f.manager.experience = 100;
+                    f.panel.ShowVictory(100, c.stage);
+                    Check.False(f.panel.noDropObject.activeSelf || f.panel.noDepartureObject.activeSelf, "nothing said at the start");
+                    f.RunToFinish();
+                    string what = "stage " + c.stage;
+                    Check.Equal(c.drops, string.Join(",", f.panel.drops.ToArray()), what);
+                    Check.Equal(c.none, f.panel.noDropObject.activeSelf, what);
+                    Check.Equal(c.none ? f.frames : -1, f.firstNoDrop, what + ": the no-drop line only once the drops are rolled");
+                    Check.Equal(f.frames, f.firstNoDeparture, what + ": the no-departure line only once the draw is done");
+                    Check.True(f.frames > 20, what + ": a count of several frames before: " + f.frames);
+                }
         }
 
         public static void TestTheHighestLevelMidCount()
@@ -324,6 +355,7 @@ namespace KestoEngineTests
                 Check.True(retry.messageTarget == f.panel.gameObject);
                 UIKitFrames.Steps(2, 0.02);
                 Check.True(f.panel.defeatBackButton.activeSelf && f.panel.defeatRetryButton.activeSelf, "shown after the draw");
+                Check.True(f.panel.noDefeatDepartureObject.activeSelf, "no reserve, no departure: said after the draw");
                 GameObject target = f.state.Make("Battle");
                 f.panel.RouteDefeatButton(target);
                 UIMessageOnEvent back = f.panel.defeatBackButton.GetComponent<UIMessageOnEvent>();

@@ -187,11 +187,33 @@ public class MemberSelectScreen : MonoBehaviour
         leaving = false;
     }
 
-    // A member slot takes partners of its kind only; any list lists only the copies the party
-    // does not hold already.
-    public const string NoPartnerText = "No partner of this kind yet: scan one in the viewer";
+    // A member slot takes partners of its kind only, and partners come from scanned codes; any
+    // list lists only the copies the party does not hold already.
+    public const string NoPartnerText = "No {0} partner yet: scan one in the viewer";
+    public const string NoCodeText = "No scan code makes a {0} partner yet";
     public const string NoneFreeText = "Every creature of this list is in the party already";
     public const string NoneOfKindText = "No creature of this kind: press Sort for another list";
+
+    // Whether a row of the code table names a creature of the kind.
+    public static bool CodeMakesKind(int kind)
+    {
+        List<CodePair> codes = CodeTable.Load();
+        if (codes == null)
+            return false;
+        foreach (CodePair pair in codes)
+        {
+            MokritData record = DataTableLoader.FindMokritData(pair.name);
+            if (record != null && record.kind == kind)
+                return true;
+        }
+        return false;
+    }
+
+    // A member slot's line when no partner of its kind is listed (the slot's number is its kind).
+    public static string EmptySlotText(int kind)
+    {
+        return string.Format(CodeMakesKind(kind) ? NoPartnerText : NoCodeText, PartyNames.KindNames[kind]);
+    }
 
     void ShowEmptyNote(bool empty, bool memberSlot, bool anyListed)
     {
@@ -200,7 +222,7 @@ public class MemberSelectScreen : MonoBehaviour
         emptyNote.SetActive(empty);
         if (!empty)
             return;
-        string text = anyListed ? NoneFreeText : memberSlot ? NoPartnerText : NoneOfKindText;
+        string text = anyListed ? NoneFreeText : !memberSlot ? NoneOfKindText : EmptySlotText(GameController.GetGameController().selectedSlot);
         emptyNote.GetComponent<UILabelWidget>().text = text;
         ScriptLog.Log("MemberSelectScreen: empty, " + text);
     }

@@ -81,19 +81,62 @@ namespace KestoEngineTests
             }
         }
 
-        // An empty list says why: no partner of the slot's kind though one of its kind is owned
-        // (mk0003 owned, not a partner), or every copy in the party already (mk0003 placed in
-        // the slot itself); a list with rows says nothing.
+        // The kind of a creature of the fixture's creature table, read from its row.
+        static int KindInTable(string id)
+        {
+            foreach (string line in PartyWorld.Creatures.Split('\n'))
+                if (line.StartsWith(id + ","))
+                    return int.Parse(line.Split(',')[2]);
+            return -1;
+        }
+
+        // Whether a row of the code table names a creature of the kind.
+        static bool CodeRowOfKind(string codes, int kind)
+        {
+            string[] lines = codes.Split('\n');
+            for (int i = 1; i < lines.Length; ++i)
+                if (lines[i].Length > 0 && KindInTable(lines[i].Split(',')[0]) == kind)
+                    return true;
+            return false;
+        }
+
+        // An empty list says why, true for every slot: without a partner of its kind, the scan
+        // when a code of the table makes one, else that no code does yet; every copy in the party
+        // already (mk0003 placed in the slot itself); a list with rows says nothing. Two code
+        // tables: kinds 0 and 1 (as the game's), kind 2 alone.
         public static void TestAnEmptyListSaysWhy()
         {
-            var cases = new[] {
-                new { partners = "mk0001,mk0002", slot = 2, note = MemberSelectScreen.NoPartnerText },
+            const string kinds01 = "name,code\nmk0001,ABCD\nmk0002,BCDA\n", kind2 = "name,code\nmk0003,CDAB\n";
+            var cases = new[] { new { codes = kinds01, slot = 0 }, new { codes = kinds01, slot = 1 }, new { codes = kinds01, slot = 2 },
+                                new { codes = kind2, slot = 0 }, new { codes = kind2, slot = 2 } };
+            foreach (var c in cases)
+            {
+                string note = string.Format(CodeRowOfKind(c.codes, c.slot) ? MemberSelectScreen.NoPartnerText : MemberSelectScreen.NoCodeText,
+                    new[] { "red", "green", "yellow" }[c.slot]);
+                using (var world = new PartyWorld())
+                {
+                    UIKitTextAssets.Make(GameNames.TableFolder + GameNames.CodeTable, c.codes, true);
+                    // Owned creatures of every kind, no partner: every member slot's list is empty.
+                    world.Save(Owned, Owned, "", "", 3);
+                    world.Manager.selectedSlot = c.slot;
+                    var page = new MemberPage(world);
+                    page.screen.Open();
+                    string what = "slot " + c.slot + " codes " + c.codes.Replace("\n", " ");
+                    Check.True(page.screen.emptyNote.activeSelf, what);
+                    Check.Equal("", page.Rows(), what + ": no row");
+                    Check.Equal(note, page.screen.emptyNote.GetComponent<UILabelWidget>().text, what);
+                }
+            }
+            Check.False(CodeRowOfKind(kinds01, 2), "the first table makes no creature of kind 2");
+            Check.True(CodeRowOfKind(kind2, 2) && !CodeRowOfKind(kind2, 0), "the second one of kind 2 alone");
+            var others = new[] {
                 new { partners = "mk0001,mk0002,mk0003,mk0005", slot = 2, note = MemberSelectScreen.NoneFreeText },
                 new { partners = "mk0001,mk0002,mk0003,mk0005", slot = 1, note = (string)null },
             };
-            foreach (var c in cases)
+            foreach (var c in others)
                 using (var world = new PartyWorld())
                 {
+                    UIKitTextAssets.Make(GameNames.TableFolder + GameNames.CodeTable, kinds01, true);
                     world.Save(Owned, Owned, c.partners, "mk0001,,mk0003", 3);
                     world.Manager.selectedSlot = c.slot;
                     var page = new MemberPage(world);
@@ -101,10 +144,7 @@ namespace KestoEngineTests
                     string what = "slot " + c.slot + " partners " + c.partners;
                     Check.Equal(c.note != null, page.screen.emptyNote.activeSelf, what);
                     if (c.note != null)
-                    {
-                        Check.Equal("", page.Rows(), what + ": no row");
                         Check.Equal(c.note, page.screen.emptyNote.GetComponent<UILabelWidget>().text, what);
-                    }
                 }
         }
 

@@ -27,6 +27,8 @@ public static class PartyNames
     public const string NumeralPrefix = "num_";
     public static readonly string[] OrderSprites = { "order_0", "order_1", "order_2" };
     public static readonly string[] KindSprites = { "kind_0", "kind_1", "kind_2" };
+    // The kinds as the introduction names them, by their colours.
+    public static readonly string[] KindNames = { "red", "green", "yellow" };
     public const string FlagSprite = "flag";
     public const string PartnerSprite = "partner";
     // Rows are named by three numerals, then the creature's six-character name.

@@ -54,7 +54,7 @@ public class PartyScreen : MonoBehaviour
         for (int j = 0; j < 8; ++j)
         {
             reserveSlots[j] = GameObject.Find(PartyNames.ReserveSlotPrefix + Number(j));
-            if (j < manager.level)
+            if (j < Party.OpenReserveSlots(manager.level))
                 OpenSlot(helper, reserveSlots[j], reserveList[j], RoadNames.EmptyReserveSprite);
             else
                 reserveSlots[j].name = entries.Count.ToString(PartyNames.NumberFormat, CultureInfo.InvariantCulture) + PartyNames.LockedSlotSuffix;

@@ -28,6 +28,12 @@ public class Party
 
     public MokritData GetMember(int index) { return members[index]; }
 
+    // The reserve slots the party can fill at a player level: one a level, up to all of them.
+    public static int OpenReserveSlots(int level)
+    {
+        return System.Math.Max(0, System.Math.Min(level, ReserveCount));
+    }
+
     public List<MokritData> GetAll()
     {
         List<MokritData> all = new List<MokritData>(members);
@@ -126,7 +132,7 @@ public class Party
                 }
             }
         }
-        for (int k = 0; k < manager.level && k < reserves.Count; k++)
+        for (int k = 0; k < OpenReserveSlots(manager.level) && k < reserves.Count; k++)
         {
             if (k == pool.Count)
                 break;
