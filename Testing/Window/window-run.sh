@@ -25,15 +25,43 @@ window_run_cleanup() {
   true
 }
 
+# Xvfb reports the display number it took, but a number still held by a server shutting down can
+# be reported by a server that then fails to listen ("server already running"): each server is
+# tried with a connection, as the player makes, and another is started when it does not answer.
 start_xvfb() {
-  mkfifo "$outx/display"
-  Xvfb -displayfd 3 -screen 0 1024x1024x24 -nolisten tcp 3>"$outx/display" >"$outx/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  local number=""
-  read -r -t 30 number <"$outx/display" || true
+  local attempt
   log="$outx/xvfb.log"
-  [[ -n "$number" ]] || fail "the wait ran out: Xvfb did not start"
-  export DISPLAY=":$number"
+  for (( attempt = 1; attempt <= 5; attempt++ )); do
+    try_xvfb "$attempt" && return 0
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=""
+    sleep 0.5
+  done
+  fail "the wait ran out: no Xvfb of five answered on the display it reported"
+}
+
+# Starts one Xvfb (its log xvfb-ATTEMPT.log, copied to xvfb.log) and sets DISPLAY once the display
+# it reports answers a connection, within 10 s (times the build's time scale); fails otherwise.
+try_xvfb() {
+  local fifo="$outx/display-$1" own="$outx/xvfb-$1.log" number="" tries
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1024x1024x24 -nolisten tcp 3>"$fifo" >"$own" 2>&1 &
+  xvfb_pid=$!
+  read -r -t 30 number <"$fifo" || true
+  cp "$own" "$log" 2>/dev/null
+  [[ -n "$number" ]] || { echo "$check_name: Xvfb $1 reported no display" >&2; return 1; }
+  for (( tries = 0; tries < 100 * ${KESTO_TIME_SCALE:-1}; tries++ )); do
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    if DISPLAY=":$number" timeout 5 xdotool getdisplaygeometry >/dev/null 2>&1; then
+      export DISPLAY=":$number"
+      return 0
+    fi
+    sleep 0.1
+  done
+  cp "$own" "$log" 2>/dev/null
+  echo "$check_name: the display :$number that Xvfb $1 reported did not answer; starting another" >&2
+  return 1
 }
 
 # Blocks until the log has a line matching the pattern, at most 60 s (times the build's time scale); returns as soon as it does.
