@@ -21,13 +21,16 @@ window_run_begin() {
 
 window_run_cleanup() {
   [[ -n "$player_pid" ]] && kill -CONT "$player_pid" 2>/dev/null && kill "$player_pid" 2>/dev/null
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
+  # Waited for: a server still shutting down holds its display number from the next check's.
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   true
 }
 
 # Xvfb reports the display number it took, but a number still held by a server shutting down can
 # be reported by a server that then fails to listen ("server already running"): each server is
 # tried with a connection, as the player makes, and another is started when it does not answer.
+# -noreset: a server resets when its last client leaves, refusing connections meanwhile, and the
+# try is a client that leaves.
 start_xvfb() {
   local attempt
   log="$outx/xvfb.log"
@@ -46,7 +49,7 @@ start_xvfb() {
 try_xvfb() {
   local fifo="$outx/display-$1" own="$outx/xvfb-$1.log" number="" tries
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1024x1024x24 -nolisten tcp 3>"$fifo" >"$own" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1024x1024x24 -nolisten tcp -noreset 3>"$fifo" >"$own" 2>&1 &
   xvfb_pid=$!
   read -r -t 30 number <"$fifo" || true
   cp "$own" "$log" 2>/dev/null
