@@ -113,6 +113,19 @@ wait_for_window() {
   fail_window "the wait ran out: $what"
 }
 
+# Captures the window WINDOW into FILE again and again until its pixel PIXEL is the colour "R G B"
+# (the game's frames are on the screen), at most 30 s times the build's time scale; fails with WHAT.
+capture_window_showing() {
+  local window=$1 file=$2 pixel=$3 colour=$4 what=$5 tries
+  for (( tries = 0; tries < 150 * ${KESTO_TIME_SCALE:-1}; tries++ )); do
+    "$build/KestoWindowCapture" "$window" "$file" 2>/dev/null &&
+      [[ "$("$build/KestoImageCompare" -pixels "$file" "$pixel" | cut -d' ' -f2-)" == "$colour" ]] && return 0
+    [[ -n "$player_pid" ]] && ! kill -0 "$player_pid" 2>/dev/null && fail_window "$what: the player ended first"
+    sleep 0.2
+  done
+  fail_window "the wait ran out: $what"
+}
+
 # The window of the product's name on the check's display.
 find_window() {
   wait_for_window '^Kesto Sample$' 60 "no window titled with the product name appeared"
