@@ -72,13 +72,14 @@ wait_for_log() {
   grep -q -m1 -E "$2" <(timeout $((60 * ${KESTO_TIME_SCALE:-1})) tail -n +1 -f "$1" 2>/dev/null) || fail "the wait ran out: the window run's log never showed: $2"
 }
 
-# Starts the player in the window on the sample data in FOLDER/$1; the rest are its arguments.
+# Starts the player in the window on the sample data in FOLDER/$1; the rest are its arguments. It
+# runs at the niceness window_player_niceness (0 unless the check sets it).
 start_window_player() {
   local run="$outx/$1"
   shift
   mkdir -p "$run"
   touch "$run/player.log"
-  XDG_DATA_HOME="$run/data" timeout $((120 * ${KESTO_TIME_SCALE:-1})) "$build/KestoPlayer" -datafolder "$build/SampleData/Data" \
+  XDG_DATA_HOME="$run/data" nice -n "${window_player_niceness:-0}" timeout $((120 * ${KESTO_TIME_SCALE:-1})) "$build/KestoPlayer" -datafolder "$build/SampleData/Data" \
     -logfile "$run/player.log" "$@" 2> "$run/stderr.txt" &
   player_pid=$!
   player_stderr="$run/stderr.txt"
