@@ -55,3 +55,21 @@ guide_file_matches() {
   [[ -n "$block" ]] || { echo "the guide has no block of $path" > "$diffs"; return 1; }
   diff <(printf '%s\n' "$block") "$root/$path" > "$diffs"
 }
+
+# The pixel checks of the guide's games, on the image $image through KestoImageCompare ($compare);
+# a failure goes to the sourcing check's fail.
+# guide_near R G B PIXEL WHAT: the pixel within 40 of the colour in each channel.
+guide_near() {
+  local r g b
+  read -r r g b <<<"$("$compare" -pixels "$image" "$4" | cut -d' ' -f2-)"
+  [[ -n "$b" && $((r - $1)) -le 40 && $(($1 - r)) -le 40 && $((g - $2)) -le 40 && $(($2 - g)) -le 40 && $((b - $3)) -le 40 && $(($3 - b)) -le 40 ]] ||
+    fail "$5: pixel $4 is $r $g $b, not near $1 $2 $3 ($image)"
+}
+
+# guide_light_count Y X0 X1: how many of the pixels every 2 along row Y from X0 to X1 are light
+# (each channel above 150), as letters are on a dark ground.
+guide_light_count() {
+  local points=() x
+  for x in $(seq "$2" 2 "$3"); do points+=("$x,$1"); done
+  "$compare" -pixels "$image" "${points[@]}" | awk '$2 > 150 && $3 > 150 && $4 > 150' | wc -l
+}

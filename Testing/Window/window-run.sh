@@ -21,19 +21,50 @@ window_run_begin() {
 
 window_run_cleanup() {
   [[ -n "$player_pid" ]] && kill -CONT "$player_pid" 2>/dev/null && kill "$player_pid" 2>/dev/null
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
+  # Waited for: a server still shutting down holds its display number from the next check's.
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   true
 }
 
+# Xvfb reports the display number it took, but a number still held by a server shutting down can
+# be reported by a server that then fails to listen ("server already running"): each server is
+# tried with a connection, as the player makes, and another is started when it does not answer.
+# -noreset: a server resets when its last client leaves, refusing connections meanwhile, and the
+# try is a client that leaves.
 start_xvfb() {
-  mkfifo "$outx/display"
-  Xvfb -displayfd 3 -screen 0 1024x1024x24 -nolisten tcp 3>"$outx/display" >"$outx/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  local number=""
-  read -r -t 30 number <"$outx/display" || true
+  local attempt
   log="$outx/xvfb.log"
-  [[ -n "$number" ]] || fail "the wait ran out: Xvfb did not start"
-  export DISPLAY=":$number"
+  for (( attempt = 1; attempt <= 5; attempt++ )); do
+    try_xvfb "$attempt" && return 0
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=""
+    sleep 0.5
+  done
+  fail "the wait ran out: no Xvfb of five answered on the display it reported"
+}
+
+# Starts one Xvfb (its log xvfb-ATTEMPT.log, copied to xvfb.log) and sets DISPLAY once the display
+# it reports answers a connection, within 10 s (times the build's time scale); fails otherwise.
+try_xvfb() {
+  local fifo="$outx/display-$1" own="$outx/xvfb-$1.log" number="" tries
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1024x1024x24 -nolisten tcp -noreset 3>"$fifo" >"$own" 2>&1 &
+  xvfb_pid=$!
+  read -r -t 30 number <"$fifo" || true
+  cp "$own" "$log" 2>/dev/null
+  [[ -n "$number" ]] || { echo "$check_name: Xvfb $1 reported no display" >&2; return 1; }
+  for (( tries = 0; tries < 100 * ${KESTO_TIME_SCALE:-1}; tries++ )); do
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    if DISPLAY=":$number" timeout 5 xdotool getdisplaygeometry >/dev/null 2>&1; then
+      export DISPLAY=":$number"
+      return 0
+    fi
+    sleep 0.1
+  done
+  cp "$own" "$log" 2>/dev/null
+  echo "$check_name: the display :$number that Xvfb $1 reported did not answer; starting another" >&2
+  return 1
 }
 
 # Blocks until the log has a line matching the pattern, at most 60 s (times the build's time scale); returns as soon as it does.
@@ -41,13 +72,14 @@ wait_for_log() {
   grep -q -m1 -E "$2" <(timeout $((60 * ${KESTO_TIME_SCALE:-1})) tail -n +1 -f "$1" 2>/dev/null) || fail "the wait ran out: the window run's log never showed: $2"
 }
 
-# Starts the player in the window on the sample data in FOLDER/$1; the rest are its arguments.
+# Starts the player in the window on the sample data in FOLDER/$1; the rest are its arguments. It
+# runs at the niceness window_player_niceness (0 unless the check sets it).
 start_window_player() {
   local run="$outx/$1"
   shift
   mkdir -p "$run"
   touch "$run/player.log"
-  XDG_DATA_HOME="$run/data" timeout $((120 * ${KESTO_TIME_SCALE:-1})) "$build/KestoPlayer" -datafolder "$build/SampleData/Data" \
+  XDG_DATA_HOME="$run/data" nice -n "${window_player_niceness:-0}" timeout $((120 * ${KESTO_TIME_SCALE:-1})) "$build/KestoPlayer" -datafolder "$build/SampleData/Data" \
     -logfile "$run/player.log" "$@" 2> "$run/stderr.txt" &
   player_pid=$!
   player_stderr="$run/stderr.txt"
@@ -78,6 +110,19 @@ wait_for_window() {
     [[ -n "$window" ]] && return 0
     [[ -n "$player_pid" ]] && ! kill -0 "$player_pid" 2>/dev/null && fail_window "$what: the player ended first"
     sleep 0.1
+  done
+  fail_window "the wait ran out: $what"
+}
+
+# Captures the window WINDOW into FILE again and again until its pixel PIXEL is the colour "R G B"
+# (the game's frames are on the screen), at most 30 s times the build's time scale; fails with WHAT.
+capture_window_showing() {
+  local window=$1 file=$2 pixel=$3 colour=$4 what=$5 tries
+  for (( tries = 0; tries < 150 * ${KESTO_TIME_SCALE:-1}; tries++ )); do
+    "$build/KestoWindowCapture" "$window" "$file" 2>/dev/null &&
+      [[ "$("$build/KestoImageCompare" -pixels "$file" "$pixel" | cut -d' ' -f2-)" == "$colour" ]] && return 0
+    [[ -n "$player_pid" ]] && ! kill -0 "$player_pid" 2>/dev/null && fail_window "$what: the player ended first"
+    sleep 0.2
   done
   fail_window "the wait ran out: $what"
 }

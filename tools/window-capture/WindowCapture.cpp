@@ -22,6 +22,14 @@ namespace
         return 0;
     }
 
+    // Whether the window still exists (viewable or not).
+    bool Exists(Display* display, unsigned long window)
+    {
+        s_Failed = false;
+        XWindowAttributes attributes;
+        return XGetWindowAttributes(display, window, &attributes) && !s_Failed;
+    }
+
     // The window's picture, or null when it is not viewable (or gone).
     XImage* Read(Display* display, unsigned long window)
     {
@@ -102,7 +110,13 @@ int main(int argc, char** argv)
         usleep(5000);
         XImage* next = Read(display, window);
         if (next == nullptr)
+        {
+            // A read that failed while the window still stands (not viewable for a moment) is
+            // not its end.
+            if (Exists(display, window))
+                continue;
             break;
+        }
         XDestroyImage(image);
         image = next;
     }
