@@ -1,6 +1,7 @@
 #include "Classes/FullScreenMovie.h"
 #include "Runtime/Utilities/HookTableDefaults.h"
 #include "Classes/KestoAppController.h"
+#include "Classes/MovieDisplay.h"
 #include "Platform/Shell/Bundle.h"
 #include "Platform/Shell/NotificationCenter.h"
 #include "Platform/Shell/RunLoop.h"
@@ -288,6 +289,8 @@ void MoviePlayerContext::finish()
             controller->ViewDidDisappear();
         delete controller;
     }
+    // The shell's drawing lets go of the movie's texture and last frame.
+    ReleaseFullScreenMovieTexture();
     s_MoviePlaying = false;
     if (!m_Finished)
     {

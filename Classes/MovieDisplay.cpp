@@ -213,10 +213,7 @@ bool DrawFullScreenMovieFrame()
     // The end may have finished the context.
     context = MoviePlayerContext::currentPlayingContext();
     if (context == nullptr || context->moviePlayer == nullptr || context->movieController == nullptr)
-    {
-        ReleaseFullScreenMovieTexture();
         return false;
-    }
     ScreenManagerIPhone* screen = GetScreenManagerIPhonePtr();
     MoviePlayerView* view = context->movieController->GetMovieView();
     if (screen == nullptr || view == nullptr || screen->GetWidth() <= 0 || screen->GetHeight() <= 0)
