@@ -1,4 +1,6 @@
 #include "Platform/Shell/MediaFoundation.h"
+#include "Platform/Shell/Media/MovieDecoder.h"
+#include "Platform/Shell/MediaMovie.h"
 #include "Platform/Shell/NotificationCenter.h"
 #include "Platform/Shell/PlatformClock.h"
 #include "Platform/Shell/RunLoop.h"
@@ -71,19 +73,9 @@ namespace Platform
     std::shared_ptr<MediaAsset> MediaLibrary::AssetForURL(const MediaURL& url)
     {
         std::map<std::string, std::shared_ptr<MediaAsset>>::iterator it = m_Assets.find(url.text);
-        std::shared_ptr<MediaAsset> asset;
-        if (it != m_Assets.end())
-        {
-            asset = std::make_shared<MediaAsset>(*it->second);
-        }
-        else
-        {
-            asset = std::make_shared<MediaAsset>();
-            asset->playable = false;
-            asset->hasVideoTrack = false;
-            asset->duration = CMTimeInvalid();
-            asset->keyErrors["tracks"] = url.IsFileURL() ? "The requested URL was not found on this server." : "The server could not be reached.";
-        }
+        if (it == m_Assets.end())
+            return OpenMovieAsset(url);
+        std::shared_ptr<MediaAsset> asset = std::make_shared<MediaAsset>(*it->second);
         asset->url = url;
         return asset;
     }
@@ -185,9 +177,13 @@ namespace Platform
 
     void MediaPlayer::Poll()
     {
-        if (!m_Item || m_EndPosted || m_Rate == 0.0f || !(m_Item->GetDuration().flags & kCMTimeFlagsValid))
+        if (!m_Item || m_EndPosted || m_Rate == 0.0f)
             return;
-        if (ClockTime() >= CMTimeGetSeconds(m_Item->GetDuration()))
+        // A movie whose decoding failed ends now, as one that played to its end.
+        const bool failed = m_Item->GetAsset()->movie && m_Item->GetAsset()->movie->failed;
+        if (!failed && !(m_Item->GetDuration().flags & kCMTimeFlagsValid))
+            return;
+        if (failed || ClockTime() >= CMTimeGetSeconds(m_Item->GetDuration()))
         {
             m_EndPosted = true;
             m_BaseSeconds = ClockTime();
@@ -200,6 +196,10 @@ namespace Platform
         : m_Asset(std::move(asset)), m_Duration(m_Asset->duration)
     {
         error = m_Asset->readerError;
+    }
+
+    AssetReader::~AssetReader()
+    {
     }
 
     bool AssetReader::CanAddOutput() const
@@ -216,6 +216,15 @@ namespace Platform
             return false;
         }
         m_Status = kAssetReaderReading;
+        if (m_Asset->movie)
+        {
+            Media::MovieDecoder::Settings settings;
+            settings.track = Media::MovieDecoder::kVideoTrack;
+            settings.limits = m_Asset->movie->limits;
+            settings.startSeconds = std::max(0.0, CMTimeGetSeconds(m_Start));
+            m_Decoder.reset(new Media::MovieDecoder());
+            m_Decoder->Start(m_Asset->movie->source, settings);
+        }
         return true;
     }
 
@@ -223,12 +232,53 @@ namespace Platform
     {
         if (m_Status == kAssetReaderReading)
             m_Status = kAssetReaderCancelled;
+        m_Decoder.reset();
+    }
+
+    SampleBuffer AssetReader::CopyNextMovieFrame()
+    {
+        MediaMovie& movie = *m_Asset->movie;
+        Media::DecodedFrame decoded;
+        const Media::MovieDecoder::Result result = m_Decoder->NextFrame(decoded, MovieWaitSeconds(movie));
+        if (result == Media::MovieDecoder::kGotFrame)
+        {
+            const CMTime pts = CMTimeMakeWithSeconds(decoded.seconds, 600);
+            const bool bounded = (m_Duration.flags & kCMTimeFlagsValid) && (m_Start.flags & kCMTimeFlagsValid);
+            if (!bounded || decoded.seconds < CMTimeGetSeconds(m_Start) + CMTimeGetSeconds(m_Duration))
+            {
+                std::shared_ptr<MediaFrame> frame = std::make_shared<MediaFrame>();
+                frame->presentationTime = pts;
+                frame->width = decoded.width;
+                frame->height = decoded.height;
+                frame->bytesPerRow = decoded.bytesPerRow;
+                frame->pixels = std::move(decoded.pixels);
+                return frame;
+            }
+            m_Status = kAssetReaderCompleted;
+        }
+        else if (result == Media::MovieDecoder::kEnded)
+        {
+            const std::string warning = m_Decoder->GetWarning();
+            if (!warning.empty())
+                movie.ReportWarning(warning);
+            m_Status = kAssetReaderCompleted;
+        }
+        else
+        {
+            m_Error = result == Media::MovieDecoder::kFailed ? m_Decoder->GetError() : "no frame came in time";
+            movie.ReportFailure(m_Error);
+            m_Status = kAssetReaderFailed;
+        }
+        m_Decoder.reset();
+        return SampleBuffer();
     }
 
     SampleBuffer AssetReader::CopyNextSampleBuffer()
     {
         if (m_Status != kAssetReaderReading)
             return SampleBuffer();
+        if (m_Decoder)
+            return CopyNextMovieFrame();
         while (m_Next < m_Asset->frames.size())
         {
             SampleBuffer frame = m_Asset->frames[m_Next++];
