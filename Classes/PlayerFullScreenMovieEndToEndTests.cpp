@@ -1,20 +1,23 @@
 #include "Classes/SamplePlayerTestSupport.h"
-#include "Platform/Shell/MediaFoundation.h"
+#include "Platform/Net/LoopbackHTTPServer.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 // Through the real player entry, on the stepped clock: a script of the sample plays a movie full
 // screen in its third frame; the shell draws the movie while the engine waits, and the engine
-// runs again once the movie is over. The movie's frames are made here: red for its first second,
-// lime for the next, blue for the last, at 160 x 90; the background is dark green.
+// runs again once the movie is over. The movies are the tree's fixtures (Testing/Movies): red for
+// their first second, lime for the next, blue for the last, at 160 x 90; the background is dark
+// green. They play from the data's Raw/ folder (H.264 in MP4, VP8 in WebM) or from a URL of a
+// server on the loopback.
 
 namespace
 {
-    const int kRed[3] = { 255, 0, 0 }, kLime[3] = { 0, 255, 0 }, kBackground[3] = { 0, 102, 0 };
+    const int kRed[3] = { 255, 0, 0 }, kLime[3] = { 0, 255, 0 }, kBlue[3] = { 0, 0, 255 }, kBackground[3] = { 0, 102, 0 };
 
     std::string Env(const char* name, const char* fallback)
     {
@@ -32,16 +35,44 @@ namespace
         return system(command.c_str()) == 0 ? folder : "";
     }
 
-    void AddColourMovie(const std::string& dataFolder)
+    enum MovieSource { kRawMP4, kRawWebM, kLoopbackURL };
+
+    std::string Fixture(const char* name)
     {
-        std::shared_ptr<Platform::MediaAsset> movie = std::make_shared<Platform::MediaAsset>();
-        movie->naturalWidth = 160.0f;
-        movie->naturalHeight = 90.0f;
-        movie->duration = Platform::CMTimeMake(3, 1);
-        movie->frames.push_back(Platform::MediaFrame::MakeBGRA(160, 90, Platform::CMTimeMake(0, 1), 0, 0, 255, 255));
-        movie->frames.push_back(Platform::MediaFrame::MakeBGRA(160, 90, Platform::CMTimeMake(1, 1), 0, 255, 0, 255));
-        movie->frames.push_back(Platform::MediaFrame::MakeBGRA(160, 90, Platform::CMTimeMake(2, 1), 255, 0, 0, 255));
-        Platform::MediaLibrary::Shared().Add("file://" + dataFolder + "/Raw/intro.mp4", movie);
+        return Env("KESTO_SOURCE_DIR", ".") + std::string("/Testing/Movies/") + name;
+    }
+
+    // The movie's -movie argument: a plain name of the data's Raw/ folder, or a URL.
+    std::string PlaceTheMovie(MovieSource source, const std::string& dataFolder, PlatformNet::LoopbackHTTPServer& server)
+    {
+        const char* fixture = source == kRawWebM ? "colours-vp8-vorbis.webm" : "colours-h264-aac.mp4";
+        if (source == kLoopbackURL)
+        {
+            std::ifstream in(Fixture(fixture), std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            // Whole, or from the first byte a range asks for.
+            server.Start([bytes](const PlatformNet::LoopbackRequest& request) {
+                PlatformNet::LoopbackResponse response;
+                const std::string range = request.Header("range");
+                size_t from = 0;
+                if (range.compare(0, 6, "bytes=") == 0)
+                    from = std::min(bytes.size(), (size_t)strtoull(range.c_str() + 6, nullptr, 10));
+                response.body = bytes.substr(from);
+                response.headers.push_back({ "Content-Type", "video/mp4" });
+                response.headers.push_back({ "Accept-Ranges", "bytes" });
+                if (!range.empty())
+                {
+                    response.status = 206;
+                    response.reason = "Partial Content";
+                    response.headers.push_back({ "Content-Range", "bytes " + std::to_string(from) + "-" + std::to_string(bytes.size() - 1) + "/" + std::to_string(bytes.size()) });
+                }
+                return response;
+            });
+            return server.URL("/intro.mp4");
+        }
+        const std::string name = source == kRawWebM ? "intro.webm" : "intro.mp4";
+        const std::string command = "mkdir -p '" + dataFolder + "/Raw' && cp '" + Fixture(fixture) + "' '" + dataFolder + "/Raw/" + name + "'";
+        return system(command.c_str()) == 0 ? name : "";
     }
 
     // Touches in points of the 320 x 480 view: each (frame, x, y) pressed and released a frame later.
@@ -71,6 +102,7 @@ namespace
         bool resumes;
         // Some pixel of this rectangle (pixels, top left origin) is nearly white: the controls' text.
         int ink[4];
+        MovieSource source;
     };
 
     std::string CheckInk(const RGBFile& shot, const int rect[4])
@@ -102,8 +134,10 @@ namespace
             fprintf(stderr, "e2e failed: no movie game\n");
             exit(1);
         }
-        AddColourMovie(data);
-        std::vector<std::string> args = { "-movie", "intro.mp4", "-moviecontrol", std::to_string(run.control), "-moviescaling",
+        static PlatformNet::LoopbackHTTPServer server;
+        static std::string s_Movie;
+        s_Movie = PlaceTheMovie(run.source, data, server);
+        std::vector<std::string> args = { "-movie", s_Movie, "-moviecontrol", std::to_string(run.control), "-moviescaling",
             std::to_string(run.scaling) };
         if (!run.taps.empty())
         {
@@ -111,15 +145,15 @@ namespace
             args.push_back(WriteTaps(s_Name, run.taps));
         }
         RunCheckedSamplePlayer({ .name = s_Name, .frames = run.frames, .extraArgs = WithSampleSteppedClock(args),
-            .atExit = [] {
+            .atExit = []() -> std::string {
                 const std::string log = ReadTextFile(SamplePlayerLogPath(s_Name));
                 const char* resumed = "movie: resumed at frame=";
                 const bool didResume = log.find(resumed) != std::string::npos;
-                if (log.find("movie: play intro.mp4 at frame=3") == std::string::npos)
+                if (log.find("movie: play " + s_Movie + " at frame=3") == std::string::npos)
                     return std::string("the script did not ask for the movie");
                 if (didResume != s_Run->resumes)
                     return std::string(s_Run->resumes ? "the engine did not run again" : "the engine ran while the movie played");
-                return SamplePlayerLogProblem(log, {}, { "Error", "Exception", "Couldn't" });
+                return SamplePlayerLogProblem(log, {}, { "Error", "Exception", "Couldn't", "cannot be played", "stopped:" });
             },
             .checkScreenshot = [](const RGBFile& shot) {
                 for (const Pixel& p : s_Run->pixels)
@@ -137,19 +171,30 @@ namespace
 }
 
 // Frame 20 is about half a second into the movie (the movie starts at frame 4), frame 50 one and a
-// half. The frame is 640 x 960 pixels, twice the view's points.
+// half, frame 80 two and a half. The frame is 640 x 960 pixels, twice the view's points.
+
 INSTANTIATE_TEST_SUITE_P(Runs, PlayerFullScreenMovieEndToEnd, ::testing::Values(
     MovieRun { "fit", 3, 1, 20, {}, { { 320, 480, kRed, "the frame's middle" }, { 320, 200, kBackground, "above the fitted frame" },
-        { 320, 700, kBackground, "below it" }, { 4, 310, kRed, "its left edge, the width filled" } }, false, { 0, 0, 0, 0 } },
+        { 320, 700, kBackground, "below it" }, { 4, 310, kRed, "its left edge, the width filled" } }, false, { 0, 0, 0, 0 }, kRawMP4 },
+    MovieRun { "fit-second-two", 3, 1, 80, {}, { { 320, 480, kBlue, "the last second's frame" }, { 320, 200, kBackground, "above it" } },
+        false, { 0, 0, 0, 0 }, kRawMP4 },
     MovieRun { "none", 3, 0, 20, {}, { { 320, 480, kRed, "the frame at its own size" }, { 100, 480, kBackground, "left of it" },
-        { 500, 480, kBackground, "right of it" }, { 320, 360, kBackground, "above it" } }, false, { 0, 0, 0, 0 } },
-    MovieRun { "fill", 3, 3, 50, {}, { { 4, 4, kLime, "the top left corner, a second in" }, { 636, 956, kLime, "the bottom right" } }, false, { 0, 0, 0, 0 } },
-    MovieRun { "aspect-fill", 3, 2, 20, {}, { { 4, 4, kRed, "the top left, cut" }, { 636, 956, kRed, "the bottom right" } }, false, { 0, 0, 0, 0 } },
-    MovieRun { "full-controls", 0, 1, 20, {}, { { 320, 480, kRed, "the frame under the controls" } }, false, { 16, 12, 128, 64 } },
-    MovieRun { "full-controls-pause", 0, 1, 60, { { 8, 24, 458 } }, { { 320, 480, kRed, "the first second's frame, paused" } }, false, { 0, 0, 0, 0 } },
-    MovieRun { "full-controls-done", 0, 1, 30, { { 8, 40, 22 } }, { }, true, { 0, 0, 0, 0 } },
-    MovieRun { "cancel-on-touch", 2, 1, 30, { { 8, 160, 240 } }, { }, true, { 0, 0, 0, 0 } },
-    MovieRun { "to-the-end", 3, 1, 130, {}, { }, true, { 0, 0, 0, 0 } }),
+        { 500, 480, kBackground, "right of it" }, { 320, 360, kBackground, "above it" } }, false, { 0, 0, 0, 0 }, kRawMP4 },
+    MovieRun { "fill", 3, 3, 50, {}, { { 4, 4, kLime, "the top left corner, a second in" }, { 636, 956, kLime, "the bottom right" } },
+        false, { 0, 0, 0, 0 }, kRawMP4 },
+    MovieRun { "aspect-fill", 3, 2, 20, {}, { { 4, 4, kRed, "the top left, cut" }, { 636, 956, kRed, "the bottom right" } }, false,
+        { 0, 0, 0, 0 }, kRawMP4 },
+    MovieRun { "full-controls", 0, 1, 20, {}, { { 320, 480, kRed, "the frame under the controls" } }, false, { 16, 12, 128, 64 }, kRawMP4 },
+    MovieRun { "full-controls-pause", 0, 1, 60, { { 8, 24, 458 } }, { { 320, 480, kRed, "the first second's frame, paused" } }, false,
+        { 0, 0, 0, 0 }, kRawMP4 },
+    MovieRun { "full-controls-done", 0, 1, 30, { { 8, 40, 22 } }, {}, true, { 0, 0, 0, 0 }, kRawMP4 },
+    MovieRun { "minimal-controls", 1, 1, 20, {}, { { 320, 480, kRed, "the frame under the controls" } }, false, { 16, 12, 128, 64 }, kRawMP4 },
+    MovieRun { "cancel-on-touch", 2, 1, 30, { { 8, 160, 240 } }, {}, true, { 0, 0, 0, 0 }, kRawMP4 },
+    MovieRun { "to-the-end", 3, 1, 130, {}, {}, true, { 0, 0, 0, 0 }, kRawMP4 },
+    MovieRun { "webm", 3, 3, 50, {}, { { 320, 480, kLime, "the WebM movie's second second" } }, false, { 0, 0, 0, 0 }, kRawWebM },
+    MovieRun { "url", 3, 1, 50, {}, { { 320, 480, kLime, "the streamed movie's second second" }, { 320, 200, kBackground, "above it" } },
+        false, { 0, 0, 0, 0 }, kLoopbackURL },
+    MovieRun { "url-to-the-end", 3, 1, 130, {}, {}, true, { 0, 0, 0, 0 }, kLoopbackURL }),
     [](const ::testing::TestParamInfo<MovieRun>& info) {
         std::string name = info.param.name;
         for (char& c : name)

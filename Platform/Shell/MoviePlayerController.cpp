@@ -1,6 +1,5 @@
 #include "Platform/Shell/MoviePlayerController.h"
 #include "Platform/Shell/NotificationCenter.h"
-#include "Platform/Shell/PlatformLog.h"
 #include "Platform/Shell/RunLoop.h"
 #include <algorithm>
 #include <cmath>
@@ -92,10 +91,7 @@ namespace Platform
         m_Started = true;
         if (!m_Asset || !m_Asset->playable || !m_Asset->keyErrors.empty())
         {
-            std::string reason = "it cannot be played";
-            if (m_Asset && !m_Asset->keyErrors.empty())
-                reason = m_Asset->keyErrors.begin()->second;
-            PlatformError("Movie %s: %s", m_URL.text.c_str(), reason.c_str());
+            // The media layer has logged why; the movie ends as a played one does.
             std::weak_ptr<bool> alive = m_Alive;
             RunLoop::Main().PerformOnMainThread([this, alive] {
                 if (!alive.expired() && m_Playing)
