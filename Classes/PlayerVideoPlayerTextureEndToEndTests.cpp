@@ -6,30 +6,25 @@
 #include "Runtime/Shaders/Material.h"
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 // Through the real player entry, on the stepped clock: the shell's video player plays a movie into
 // a video texture that the lit cube's material shows; the player's video-texture step uploads the
 // frame due at each time, so the cube's face turns from the movie's red second to its lime one.
-// The movie's frames are made here (red from 0 s, lime from 1 s, 160 x 90); the URL is a file's.
+// The movie is the tree's H.264 fixture, played from its file.
 
 namespace
 {
-    const char* const kURL = "file:///movies/surface.mp4";
     VideoPlayerTexture* s_Texture = nullptr;
     int s_FaceX = -1, s_FaceY = -1;
     bool s_ExpectLime = false;
 
-    void AddTheMovie()
+    // The tree's H.264 fixture as a file URL: red for its first second, lime for the next, 160 x 90.
+    std::string MovieURL()
     {
-        std::shared_ptr<Platform::MediaAsset> movie = std::make_shared<Platform::MediaAsset>();
-        movie->naturalWidth = 160.0f;
-        movie->naturalHeight = 90.0f;
-        movie->duration = Platform::CMTimeMake(4, 1);
-        // Ten frames a second: the reader's frame for a time is the first one after it.
-        for (int i = 0; i < 40; ++i)
-            movie->frames.push_back(Platform::MediaFrame::MakeBGRA(160, 90, Platform::CMTimeMake(i, 10), 0, i < 10 ? 0 : 255, i < 10 ? 255 : 0, 255));
-        Platform::MediaLibrary::Shared().Add(kURL, movie);
+        const char* source = getenv("KESTO_SOURCE_DIR");
+        return "file://" + std::string(source != nullptr ? source : ".") + "/Testing/Movies/colours-h264-aac.mp4";
     }
 
     std::string PutTheMovieOnTheCube()
@@ -40,7 +35,7 @@ namespace
         if (material == nullptr || second == nullptr || cube == nullptr)
             return "the lit cube, its material or the second camera is missing";
         Platform::MediaURL url;
-        Platform::MediaURL::Parse(kURL, url);
+        Platform::MediaURL::Parse(MovieURL(), url);
         s_Texture = VideoPlayerTexture::Create();
         if (!s_Texture->Load(url))
             return "the movie did not load to a texture";
@@ -79,7 +74,6 @@ namespace
     void RunTheMovieOnTheCube(int frames, bool lime)
     {
         s_ExpectLime = lime;
-        AddTheMovie();
         RunCheckedSamplePlayer({ .name = lime ? "e2e-video-surface-lime" : "e2e-video-surface-red", .frames = frames,
             .extraArgs = SampleSteppedClockArguments(), .steps = { { 2, &PutTheMovieOnTheCube } },
             .atExit = &CheckTheTexture, .checkScreenshot = &CheckTheFace, .passLine = "e2e: the movie shows on the cube" });
