@@ -1,5 +1,6 @@
 #include "Platform/Shell/MediaFoundation.h"
 #include "Platform/Shell/Media/MovieDecoder.h"
+#include "Platform/Shell/MediaAudio.h"
 #include "Platform/Shell/MediaMovie.h"
 #include "Platform/Shell/NotificationCenter.h"
 #include "Platform/Shell/PlatformClock.h"
@@ -118,18 +119,43 @@ namespace Platform
     MediaPlayer::MediaPlayer(std::shared_ptr<PlayerItem> item)
         : m_Item(std::move(item))
     {
+        MakeAudioTrack();
     }
 
     MediaPlayer::~MediaPlayer()
     {
     }
 
+    void MediaPlayer::MakeAudioTrack()
+    {
+        m_Audio.reset();
+        // Decoded from now, so that the first samples are there when it plays.
+        if (m_Item && m_Item->GetAsset()->movie && !m_Item->GetAsset()->audioTrackIDs.empty())
+            m_Audio.reset(new MediaAudioTrack(m_Item->GetAsset()->movie));
+    }
+
+    void MediaPlayer::ApplyAudioMix()
+    {
+        if (!m_Audio)
+            return;
+        // The mix's volume of the movie's first sound track, the one played.
+        const int track = m_Item->GetAsset()->audioTrackIDs.front();
+        float gain = 1.0f;
+        for (const std::pair<int, float>& input : m_Item->audioMix)
+            if (input.first == track)
+                gain = input.second;
+        m_Audio->SetGain(gain);
+    }
+
     void MediaPlayer::ReplaceCurrentItem(std::shared_ptr<PlayerItem> item)
     {
         m_Item = std::move(item);
+        MakeAudioTrack();
         m_BaseSeconds = 0.0;
         m_BaseClock = GetClockSeconds();
         m_EndPosted = false;
+        if (m_Audio && m_Rate != 0.0f)
+            m_Audio->Play(0.0);
         if (m_ItemObserver)
             m_ItemObserver(m_Item.get());
     }
@@ -155,12 +181,19 @@ namespace Platform
             return;
         m_BaseClock = GetClockSeconds();
         m_Rate = 1.0f;
+        if (m_Audio && !m_EndPosted)
+        {
+            ApplyAudioMix();
+            m_Audio->Play(ClockTime());
+        }
     }
 
     void MediaPlayer::Pause()
     {
         m_BaseSeconds = ClockTime();
         m_Rate = 0.0f;
+        if (m_Audio)
+            m_Audio->Pause();
     }
 
     void MediaPlayer::SeekTo(CMTime time)
@@ -168,6 +201,8 @@ namespace Platform
         m_BaseSeconds = std::max(0.0, CMTimeGetSeconds(time));
         m_BaseClock = GetClockSeconds();
         m_EndPosted = false;
+        if (m_Audio)
+            m_Audio->Seek(ClockTime());
     }
 
     CMTime MediaPlayer::GetCurrentTime() const
@@ -177,6 +212,11 @@ namespace Platform
 
     void MediaPlayer::Poll()
     {
+        if (m_Audio)
+        {
+            ApplyAudioMix();
+            m_Audio->Poll();
+        }
         if (!m_Item || m_EndPosted || m_Rate == 0.0f)
             return;
         // A movie whose decoding failed ends now, as one that played to its end.
@@ -188,6 +228,8 @@ namespace Platform
             m_EndPosted = true;
             m_BaseSeconds = ClockTime();
             m_Rate = 0.0f;
+            if (m_Audio)
+                m_Audio->Pause();
             NotificationCenter::Default().Post(kPlayerItemDidPlayToEndTimeNotification, m_Item.get());
         }
     }

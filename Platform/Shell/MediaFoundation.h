@@ -16,6 +16,7 @@ namespace Platform
 {
     namespace Media { class MovieDecoder; }
     struct MediaMovie;
+    class MediaAudioTrack;
 
     // Only file, http and https URLs are accepted.
     struct MediaURL
@@ -105,11 +106,15 @@ namespace Platform
         std::shared_ptr<bool> m_Alive;
     };
 
+    // A real movie's sound plays through the engine's audio output (MediaAudio.h) while the
+    // player plays, from its current time; it pauses, seeks and ends with the player.
     class MediaPlayer
     {
     public:
         explicit MediaPlayer(std::shared_ptr<PlayerItem> item);
         ~MediaPlayer();
+        MediaPlayer(const MediaPlayer&) = delete;
+        MediaPlayer& operator=(const MediaPlayer&) = delete;
 
         std::shared_ptr<PlayerItem> GetCurrentItem() const { return m_Item; }
         void ReplaceCurrentItem(std::shared_ptr<PlayerItem> item);
@@ -123,13 +128,17 @@ namespace Platform
         void SeekTo(CMTime time);
         // Follows the platform clock while playing, up to the item's duration.
         CMTime GetCurrentTime() const;
-        // Posts the play-to-end notification once when the time reached the duration.
+        // Posts the play-to-end notification once when the time reached the duration, or at once
+        // when the movie failed; mixes the movie's sound up to the clock. Each frame.
         void Poll();
         bool allowsExternalPlayback = true;
 
     private:
         double ClockTime() const;
+        void MakeAudioTrack();
+        void ApplyAudioMix();
         std::shared_ptr<PlayerItem> m_Item;
+        std::unique_ptr<MediaAudioTrack> m_Audio;
         std::function<void(PlayerItem*)> m_ItemObserver;
         float m_Rate = 0.0f;
         double m_BaseSeconds = 0.0;

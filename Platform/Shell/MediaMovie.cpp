@@ -12,9 +12,9 @@ namespace Platform
         const int kMaxMovieFrameSide = 8192;
         std::atomic<int> s_FrameSizeLimit { kMaxMovieFrameSide };
 
-        std::shared_ptr<MediaAsset> FailedAsset(const MediaURL& url, const std::string& keyError, const std::string& reason)
+        // The players report the failed key once, naming the movie.
+        std::shared_ptr<MediaAsset> FailedAsset(const MediaURL& url, const std::string& keyError)
         {
-            PlatformError("The movie %s cannot be played: %s", url.text.c_str(), reason.c_str());
             std::shared_ptr<MediaAsset> asset = std::make_shared<MediaAsset>();
             asset->playable = false;
             asset->hasVideoTrack = false;
@@ -63,10 +63,8 @@ namespace Platform
         if (url.IsFileURL())
         {
             struct stat status;
-            if (url.path.empty() || stat(url.path.c_str(), &status) != 0)
-                return FailedAsset(url, "The requested URL was not found on this server.", "there is no file at " + url.path);
-            if (!S_ISREG(status.st_mode))
-                return FailedAsset(url, "The requested URL was not found on this server.", url.path + " is not a file");
+            if (url.path.empty() || stat(url.path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+                return FailedAsset(url, "The requested URL was not found on this server.");
             movie->source = Media::MovieSource::ForPath(url.path, url.text);
         }
         else
@@ -76,8 +74,7 @@ namespace Platform
         std::string error;
         if (!input.Open(*movie->source, movie->limits, error))
         {
-            const bool network = !url.IsFileURL();
-            return FailedAsset(url, network ? "The server could not be reached." : "The movie cannot be played.", error);
+            return FailedAsset(url, "The movie cannot be played: " + error + ".");
         }
         movie->info = input.GetInfo();
         std::shared_ptr<MediaAsset> asset = std::make_shared<MediaAsset>();

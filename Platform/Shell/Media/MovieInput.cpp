@@ -226,9 +226,9 @@ namespace Media
             if (m_Stalled)
                 error = "no data came for " + std::to_string((int)limits.stallSeconds) + " s";
             else if (result == AVERROR_INVALIDDATA || result == AVERROR(EINVAL) || result == AVERROR_EOF)
-                error = "not a movie in a supported container (" + ErrorText(result) + ")";
+                error = "it is not a movie in a supported container (" + ErrorText(result) + ")";
             else
-                error = ErrorText(result);
+                error = (source.network ? "it could not be fetched (" : "it cannot be read (") + ErrorText(result) + ")";
             return false;
         }
 
