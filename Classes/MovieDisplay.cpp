@@ -231,8 +231,12 @@ bool DrawFullScreenMovieFrame()
     DrawMovie(*context->moviePlayer, bounds, screen->GetWidth(), screen->GetHeight());
     device.EndFrame();
     PresentMainDisplay();
-    if (EndHeadlessPlayerShellFrame())
+    // The engine's own quit check does not run while it waits: the frames to quit after, or a
+    // quit asked meanwhile (the window closed), end the movie and the player here.
+    const bool framesDone = EndHeadlessPlayerShellFrame();
+    if (framesDone || GetShellPlayer().isQuitRequested())
     {
+        StopCurrentMovie();
         ShutdownEngine();
         Platform::Exit(0);
     }
