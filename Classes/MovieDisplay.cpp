@@ -104,7 +104,7 @@ namespace
     void FillRect(const Rectf& rect, ColorRGBA32 color)
     {
         if (Texture2D* white = GetWhiteTexture())
-            DrawGUITextureSimple(rect, white, color, nullptr);
+            DrawGUITextureSimple(rect, white, color, GetGUIBlitMaterial());
     }
 
     void DrawLabel(const std::string& text, const Rectf& rect, int fontSize)
@@ -188,7 +188,9 @@ namespace
             const float naturalH = player.GetNaturalHeight() > 0.0f ? player.GetNaturalHeight() : (float)frame->height;
             const ViewRect where = MovieFrameRect(player.scalingMode, naturalW, naturalH, bounds);
             // The frame's rows are stored top first: the source runs from the top down.
-            DrawGUITexture(ToPixels(where, scale), s_Movie.texture, Rectf(0, 1, 1, -1), 0, 0, 0, 0, ColorRGBA32(255, 255, 255, 255), nullptr);
+            // The plain blit material: texels as they are, blended by their alpha.
+            DrawGUITexture(ToPixels(where, scale), s_Movie.texture, Rectf(0, 1, 1, -1), 0, 0, 0, 0, ColorRGBA32(255, 255, 255, 255),
+                GetGUIBlitMaterial());
         }
         DrawControls(player, bounds.width, bounds.height, scale);
     }

@@ -103,6 +103,8 @@ namespace
         // Some pixel of this rectangle (pixels, top left origin) is nearly white: the controls' text.
         int ink[4];
         MovieSource source;
+        // The reference under Testing/golden the frame is compared with, with its facts.
+        const char* golden = nullptr;
     };
 
     std::string CheckInk(const RGBFile& shot, const int rect[4])
@@ -155,14 +157,19 @@ namespace
                     return std::string(s_Run->resumes ? "the engine did not run again" : "the engine ran while the movie played");
                 return SamplePlayerLogProblem(log, {}, { "Error", "Exception", "Couldn't", "cannot be played", "stopped:" });
             },
-            .checkScreenshot = [](const RGBFile& shot) {
+            .checkScreenshot = [](const RGBFile& shot) -> std::string {
                 for (const Pixel& p : s_Run->pixels)
                 {
                     const std::string problem = CheckScreenshotPixel(shot, p.x, p.y, p.rgb, p.what, 6);
                     if (!problem.empty())
                         return problem;
                 }
-                return CheckInk(shot, s_Run->ink);
+                const std::string ink = CheckInk(shot, s_Run->ink);
+                if (!ink.empty() || s_Run->golden == nullptr)
+                    return ink;
+                const std::string command = "'" + Env("KESTO_BUILD_DIR", ".") + "/KestoImageCompare' '" + SamplePlayerScreenshotPath(s_Name) +
+                    "' '" + Env("KESTO_SOURCE_DIR", ".") + "/Testing/golden/" + s_Run->golden + "' 4 >&2";
+                return system(command.c_str()) == 0 ? std::string() : std::string("the frame differs from ") + s_Run->golden;
             },
             .passLine = "e2e: the movie was seen", .dataFolder = data });
     }
@@ -184,7 +191,8 @@ INSTANTIATE_TEST_SUITE_P(Runs, PlayerFullScreenMovieEndToEnd, ::testing::Values(
         false, { 0, 0, 0, 0 }, kRawMP4 },
     MovieRun { "aspect-fill", 3, 2, 20, {}, { { 4, 4, kRed, "the top left, cut" }, { 636, 956, kRed, "the bottom right" } }, false,
         { 0, 0, 0, 0 }, kRawMP4 },
-    MovieRun { "full-controls", 0, 1, 20, {}, { { 320, 480, kRed, "the frame under the controls" } }, false, { 16, 12, 128, 64 }, kRawMP4 },
+    MovieRun { "full-controls", 0, 1, 20, {}, { { 320, 480, kRed, "the frame under the controls" } }, false, { 16, 12, 128, 64 }, kRawMP4,
+        "movie-full-controls.png" },
     MovieRun { "full-controls-pause", 0, 1, 60, { { 8, 24, 458 } }, { { 320, 480, kRed, "the first second's frame, paused" } }, false,
         { 0, 0, 0, 0 }, kRawMP4 },
     MovieRun { "full-controls-done", 0, 1, 30, { { 8, 40, 22 } }, {}, true, { 0, 0, 0, 0 }, kRawMP4 },
