@@ -75,6 +75,9 @@ void VideoPlayerTexture::StartWhenReady()
 void VideoPlayerTexture::Update()
 {
     StartWhenReady();
+    // The player's sound is mixed up to its clock, and its end noticed, here.
+    if (Platform::MediaPlayer* player = m_Player.GetPlatformPlayer())
+        player->Poll();
     bool isNew = false;
     const SampleBuffer frame = m_Player.curFrameSampleBuffer(isNew);
     if (frame && isNew)

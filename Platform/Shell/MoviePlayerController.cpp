@@ -157,7 +157,8 @@ namespace Platform
 
     void MoviePlayerController::Poll()
     {
-        if (m_Playing && m_Player)
+        // Every frame the movie shows, paused too: the player's sound is mixed up to its clock here.
+        if (m_Player && !m_Finished)
             m_Player->Poll();
     }
 

@@ -55,7 +55,8 @@ namespace Platform
         void Stop();
         bool IsPlaying() const { return m_Playing; }
         bool IsFinished() const { return m_Finished; }
-        // Posts the end once the movie played to its end.
+        // Once a frame while shown: mixes the sound up to the clock, and posts the end once the
+        // movie played to its end.
         void Poll();
         // The user leaves full screen (the done button).
         void ExitFullscreen();
