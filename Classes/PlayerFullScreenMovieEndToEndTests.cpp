@@ -195,6 +195,8 @@ INSTANTIATE_TEST_SUITE_P(Runs, PlayerFullScreenMovieEndToEnd, ::testing::Values(
         "movie-full-controls.png" },
     MovieRun { "full-controls-pause", 0, 1, 60, { { 8, 24, 458 } }, { { 320, 480, kRed, "the first second's frame, paused" } }, false,
         { 0, 0, 0, 0 }, kRawMP4 },
+    MovieRun { "full-controls-seek", 0, 1, 20, { { 8, 184, 458 } }, { { 320, 480, kBlue, "the last second, two thirds along the bar" } }, false,
+        { 0, 0, 0, 0 }, kRawMP4 },
     MovieRun { "full-controls-done", 0, 1, 30, { { 8, 40, 22 } }, {}, true, { 0, 0, 0, 0 }, kRawMP4 },
     MovieRun { "minimal-controls", 1, 1, 20, {}, { { 320, 480, kRed, "the frame under the controls" } }, false, { 16, 12, 128, 64 }, kRawMP4 },
     MovieRun { "cancel-on-touch", 2, 1, 30, { { 8, 160, 240 } }, {}, true, { 0, 0, 0, 0 }, kRawMP4 },
