@@ -32,6 +32,8 @@ namespace
     struct MovieTextureState
     {
         LowerResBlitTexture* texture = nullptr;
+        // The device the texture was made on: a replaced context makes it again.
+        const GfxDevice* device = nullptr;
         int width = 0, height = 0;
         const MediaFrame* uploaded = nullptr;
         SampleBuffer held;
@@ -55,10 +57,10 @@ namespace
             s_Movie.texture->AwakeAfterLoad(4);
             s_Movie.texture->SetHideFlags(13);
         }
-        if (s_Movie.width == width && s_Movie.height == height)
+        if (s_Movie.device == &device && s_Movie.width == width && s_Movie.height == height)
             return true;
         const TextureID id = s_Movie.texture->GetTextureID();
-        if (s_Movie.width != 0)
+        if (s_Movie.device == &device && s_Movie.width != 0)
             device.DeleteTexture(id);
         s_Movie.width = s_Movie.height = 0;
         s_Movie.uploaded = nullptr;
@@ -70,6 +72,7 @@ namespace
         if (!FindTextureIDMapping(int(id), name))
             return false;
         s_Movie.texture->SetGLTexture(name, width, height);
+        s_Movie.device = &device;
         s_Movie.width = width;
         s_Movie.height = height;
         return true;
@@ -198,8 +201,9 @@ namespace
 
 void ReleaseFullScreenMovieTexture()
 {
-    if (s_Movie.texture != nullptr && s_Movie.width != 0 && HasGfxDevice())
+    if (s_Movie.texture != nullptr && s_Movie.width != 0 && HasGfxDevice() && s_Movie.device == &GetGfxDevice())
         GetGfxDevice().DeleteTexture(s_Movie.texture->GetTextureID());
+    s_Movie.device = nullptr;
     s_Movie.width = s_Movie.height = 0;
     s_Movie.uploaded = nullptr;
     s_Movie.held.reset();
