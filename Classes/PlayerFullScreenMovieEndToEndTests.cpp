@@ -1,3 +1,4 @@
+#include "Classes/MovieEndToEndTestSupport.h"
 #include "Classes/SamplePlayerTestSupport.h"
 #include "Platform/Net/LoopbackHTTPServer.h"
 #include <gtest/gtest.h>
@@ -19,36 +20,15 @@ namespace
 {
     const int kRed[3] = { 255, 0, 0 }, kLime[3] = { 0, 255, 0 }, kBlue[3] = { 0, 0, 255 }, kBackground[3] = { 0, 102, 0 };
 
-    std::string Env(const char* name, const char* fallback)
-    {
-        const char* value = getenv(name);
-        return value != nullptr && value[0] != '\0' ? value : fallback;
-    }
-
-    // The sample with the movie script, in a bundle of its own.
-    std::string WriteMovieGame(const std::string& name)
-    {
-        const std::string build = Env("KESTO_BUILD_DIR", ".");
-        const std::string folder = ::testing::TempDir() + name + "/Data";
-        const std::string command = "rm -rf '" + folder + "' && '" + build + "/KestoSampleData' '" + folder +
-            "' -appvariant SamplePlayMovie > /dev/null && ln -s '" + build + "/Data/Managed' '" + folder + "/Managed'";
-        return system(command.c_str()) == 0 ? folder : "";
-    }
-
-    enum MovieSource { kRawMP4, kRawWebM, kLoopbackURL };
-
-    std::string Fixture(const char* name)
-    {
-        return Env("KESTO_SOURCE_DIR", ".") + std::string("/Testing/Movies/") + name;
-    }
+    enum MovieSource { kRawMP4, kRawWebM, kLoopbackURL, kRawToneOnly };
 
     // The movie's -movie argument: a plain name of the data's Raw/ folder, or a URL.
     std::string PlaceTheMovie(MovieSource source, const std::string& dataFolder, PlatformNet::LoopbackHTTPServer& server)
     {
-        const char* fixture = source == kRawWebM ? "colours-vp8-vorbis.webm" : "colours-h264-aac.mp4";
+        const char* fixture = source == kRawWebM ? "colours-vp8-vorbis.webm" : source == kRawToneOnly ? "tone-only-aac.mp4" : "colours-h264-aac.mp4";
         if (source == kLoopbackURL)
         {
-            std::ifstream in(Fixture(fixture), std::ios::binary);
+            std::ifstream in(MovieFixture(fixture), std::ios::binary);
             const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             // Whole, or from the first byte a range asks for.
             server.Start([bytes](const PlatformNet::LoopbackRequest& request) {
@@ -71,7 +51,7 @@ namespace
             return server.URL("/intro.mp4");
         }
         const std::string name = source == kRawWebM ? "intro.webm" : "intro.mp4";
-        const std::string command = "mkdir -p '" + dataFolder + "/Raw' && cp '" + Fixture(fixture) + "' '" + dataFolder + "/Raw/" + name + "'";
+        const std::string command = "mkdir -p '" + dataFolder + "/Raw' && cp '" + MovieFixture(fixture) + "' '" + dataFolder + "/Raw/" + name + "'";
         return system(command.c_str()) == 0 ? name : "";
     }
 
@@ -167,8 +147,8 @@ namespace
                 const std::string ink = CheckInk(shot, s_Run->ink);
                 if (!ink.empty() || s_Run->golden == nullptr)
                     return ink;
-                const std::string command = "'" + Env("KESTO_BUILD_DIR", ".") + "/KestoImageCompare' '" + SamplePlayerScreenshotPath(s_Name) +
-                    "' '" + Env("KESTO_SOURCE_DIR", ".") + "/Testing/golden/" + s_Run->golden + "' 4 >&2";
+                const std::string command = "'" + MovieTestEnv("KESTO_BUILD_DIR", ".") + "/KestoImageCompare' '" + SamplePlayerScreenshotPath(s_Name) +
+                    "' '" + MovieTestEnv("KESTO_SOURCE_DIR", ".") + "/Testing/golden/" + s_Run->golden + "' 4 >&2";
                 return system(command.c_str()) == 0 ? std::string() : std::string("the frame differs from ") + s_Run->golden;
             },
             .passLine = "e2e: the movie was seen", .dataFolder = data });
@@ -202,6 +182,8 @@ INSTANTIATE_TEST_SUITE_P(Runs, PlayerFullScreenMovieEndToEnd, ::testing::Values(
     MovieRun { "cancel-on-touch", 2, 1, 30, { { 8, 160, 240 } }, {}, true, { 0, 0, 0, 0 }, kRawMP4 },
     MovieRun { "to-the-end", 3, 1, 130, {}, {}, true, { 0, 0, 0, 0 }, kRawMP4 },
     MovieRun { "webm", 3, 3, 50, {}, { { 320, 480, kLime, "the WebM movie's second second" } }, false, { 0, 0, 0, 0 }, kRawWebM },
+    MovieRun { "sound-only", 3, 1, 20, {}, { { 320, 480, kBackground, "no picture: the background colour" } }, false, { 0, 0, 0, 0 },
+        kRawToneOnly },
     MovieRun { "url", 3, 1, 50, {}, { { 320, 480, kLime, "the streamed movie's second second" }, { 320, 200, kBackground, "above it" } },
         false, { 0, 0, 0, 0 }, kLoopbackURL },
     MovieRun { "url-to-the-end", 3, 1, 130, {}, {}, true, { 0, 0, 0, 0 }, kLoopbackURL }),

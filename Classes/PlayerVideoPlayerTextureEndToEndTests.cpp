@@ -1,4 +1,5 @@
 #include "Classes/Kesto/VideoPlayerTexture.h"
+#include "Classes/MovieEndToEndTestSupport.h"
 #include "Classes/SamplePlayerTestSupport.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/BaseClasses/Transform.h"
@@ -6,7 +7,6 @@
 #include "Runtime/Shaders/Material.h"
 #include <gtest/gtest.h>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 // Through the real player entry, on the stepped clock: the shell's video player plays a movie into
@@ -21,11 +21,7 @@ namespace
     bool s_ExpectLime = false;
 
     // The tree's H.264 fixture as a file URL: red for its first second, lime for the next, 160 x 90.
-    std::string MovieURL()
-    {
-        const char* source = getenv("KESTO_SOURCE_DIR");
-        return "file://" + std::string(source != nullptr ? source : ".") + "/Testing/Movies/colours-h264-aac.mp4";
-    }
+    std::string MovieURL() { return "file://" + MovieFixture("colours-h264-aac.mp4"); }
 
     std::string PutTheMovieOnTheCube()
     {
