@@ -239,10 +239,10 @@ namespace Media
                 return;
             if (read < 0)
             {
-                if (m_Input.IsInterrupted() && !m_Input.Stalled())
+                if (m_Input.IsInterrupted())
                     return;
-                if (m_Input.Stalled())
-                    Warn("no data came for " + std::to_string((int)m_Settings.limits.stallSeconds) + " s");
+                if (m_Input.IsStall(read))
+                    Warn(m_Input.StallError());
                 else if (read != AVERROR_EOF)
                     Warn("reading it failed (" + ErrorText(read) + ")");
                 m_Draining = true;
