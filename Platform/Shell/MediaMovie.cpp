@@ -27,7 +27,8 @@ namespace Platform
 
     void SetMovieFrameSizeLimit(int maxDimension)
     {
-        s_FrameSizeLimit = std::clamp(maxDimension, 1, kMaxMovieFrameSide);
+        // A device that reports no limit leaves the layer's own.
+        s_FrameSizeLimit = maxDimension > 0 ? std::min(maxDimension, kMaxMovieFrameSide) : kMaxMovieFrameSide;
     }
 
     int GetMovieFrameSizeLimit()

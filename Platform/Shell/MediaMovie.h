@@ -30,7 +30,8 @@ namespace Platform
     // opened is not playable and its "tracks" key fails with the reason, which its player reports.
     std::shared_ptr<MediaAsset> OpenMovieAsset(const MediaURL& url);
 
-    // The largest frame side a movie may have: the device's texture limit, at most 8192.
+    // The largest frame side a movie may have: the device's texture limit, at most 8192 (and 8192
+    // for a limit of 0 or less).
     void SetMovieFrameSizeLimit(int maxDimension);
     int GetMovieFrameSizeLimit();
 
