@@ -199,7 +199,9 @@ TEST_F(MediaMovieTest, BadFilesFailTheirTracksKeyWithTheReason)
         ASSERT_EQ(1u, asset->keyErrors.count("tracks"));
         const std::string& error = asset->keyErrors["tracks"];
         if (c.path.find("/no/such") == std::string::npos && c.name != "folder")
+        {
             EXPECT_EQ(0u, error.find("The movie cannot be played: ")) << error;
+        }
         EXPECT_NE(std::string::npos, error.find(c.reason)) << error;
         // The player that asked reports it, once.
         EXPECT_TRUE(s_Lines.empty()) << s_Lines.front();
