@@ -267,8 +267,14 @@ namespace Media
         for (;;)
         {
             const int received = avcodec_receive_frame(codec.context, codec.frame);
-            if (received == AVERROR(EAGAIN))
+            if (received == AVERROR(EAGAIN) && !m_Draining)
                 return;
+            if (received == AVERROR(EAGAIN))
+            {
+                // A drained decoder has nothing more to give.
+                MarkEnded();
+                return;
+            }
             if (received == AVERROR_EOF)
             {
                 const double duration = m_Input.GetInfo().durationSeconds;
