@@ -446,13 +446,17 @@ namespace Media
                 m_Audio.pop_front();
                 m_Changed.notify_all();
             }
-            const bool covered = !m_Audio.empty() && m_Audio.back().start + (long long)m_Audio.back().Frames(channels) >= end;
+            // What a pending seek leaves queued is from before it.
+            const bool covered = !m_SeekPending && !m_Audio.empty() && m_Audio.front().start <= position &&
+                m_Audio.back().start + (long long)m_Audio.back().Frames(channels) >= end;
             if (covered || m_Failed || m_StopRequested || waitSeconds <= 0.0 || (!m_SeekPending && (m_Ended || QueueFullLocked())))
                 break;
             if (m_Changed.wait_until(lock, deadline) == std::cv_status::timeout)
                 break;
         }
         size_t got = 0;
+        if (m_SeekPending)
+            return got;
         for (const AudioChunk& chunk : m_Audio)
         {
             const long long chunkEnd = chunk.start + (long long)chunk.Frames(channels);

@@ -110,6 +110,11 @@ TEST(MovieStream, AStreamThatFailsSaysWhy)
         const std::string error = OpenError(server.URL(c.path));
         EXPECT_EQ(0u, error.find(c.reason)) << error;
     }
+    // A secure URL to a server that speaks plain HTTP: the server waits for a request that never
+    // ends, and the stall limit ends the wait.
+    std::string secure = server.URL("/secure.mp4");
+    secure.replace(0, 4, "https");
+    EXPECT_EQ("no data came for 1 s", OpenError(secure));
     // The playlist's movie was never fetched, nor anything after the redirect.
     for (const LoopbackRequest& request : server.GetRequests())
         EXPECT_NE("/movie.mp4", request.target);
