@@ -157,7 +157,7 @@ TEST_F(MediaMovieTest, TheFrameSizeLimitKeepsALargerMovieOut)
     SetMovieFrameSizeLimit(8192);
 }
 
-TEST_F(MediaMovieTest, BadFilesFailTheirTracksKeyWithTheReason)
+TEST_F(MediaMovieTest, BadFilesFailWithOneLineNamingTheMovieAndTheReason)
 {
     const std::vector<unsigned char> movie = ReadFixture("colours-h264-aac.mp4");
     ASSERT_FALSE(movie.empty());
@@ -203,8 +203,9 @@ TEST_F(MediaMovieTest, BadFilesFailTheirTracksKeyWithTheReason)
             EXPECT_EQ(0u, error.find("The movie cannot be played: ")) << error;
         }
         EXPECT_NE(std::string::npos, error.find(c.reason)) << error;
-        // The player that asked reports it, once.
-        EXPECT_TRUE(s_Lines.empty()) << s_Lines.front();
+        ASSERT_EQ(1u, s_Lines.size());
+        EXPECT_EQ(0u, s_Lines[0].find("error: The movie " + url.text + " cannot be played: ")) << s_Lines[0];
+        EXPECT_NE(std::string::npos, s_Lines[0].find(c.name == "missing" || c.name == "folder" ? "there is no file at" : c.reason)) << s_Lines[0];
     }
 }
 
