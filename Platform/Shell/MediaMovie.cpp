@@ -12,9 +12,11 @@ namespace Platform
         const int kMaxMovieFrameSide = 8192;
         std::atomic<int> s_FrameSizeLimit { kMaxMovieFrameSide };
 
-        // The players report the failed key once, naming the movie.
-        std::shared_ptr<MediaAsset> FailedAsset(const MediaURL& url, const std::string& keyError)
+        // One line names the movie and the reason; the failed key holds the reason for the player
+        // whose own report shows it.
+        std::shared_ptr<MediaAsset> FailedAsset(const MediaURL& url, const std::string& keyError, const std::string& reason)
         {
+            PlatformError("The movie %s cannot be played: %s", url.text.c_str(), reason.c_str());
             std::shared_ptr<MediaAsset> asset = std::make_shared<MediaAsset>();
             asset->playable = false;
             asset->hasVideoTrack = false;
@@ -27,7 +29,8 @@ namespace Platform
 
     void SetMovieFrameSizeLimit(int maxDimension)
     {
-        s_FrameSizeLimit = std::clamp(maxDimension, 1, kMaxMovieFrameSide);
+        // A device that reports no limit leaves the layer's own.
+        s_FrameSizeLimit = maxDimension > 0 ? std::min(maxDimension, kMaxMovieFrameSide) : kMaxMovieFrameSide;
     }
 
     int GetMovieFrameSizeLimit()
@@ -64,7 +67,7 @@ namespace Platform
         {
             struct stat status;
             if (url.path.empty() || stat(url.path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
-                return FailedAsset(url, "The requested URL was not found on this server.");
+                return FailedAsset(url, "The requested URL was not found on this server.", "there is no file at " + url.path);
             movie->source = Media::MovieSource::ForPath(url.path, url.text);
         }
         else
@@ -74,7 +77,7 @@ namespace Platform
         std::string error;
         if (!input.Open(*movie->source, movie->limits, error))
         {
-            return FailedAsset(url, "The movie cannot be played: " + error + ".");
+            return FailedAsset(url, "The movie cannot be played: " + error + ".", error);
         }
         movie->info = input.GetInfo();
         std::shared_ptr<MediaAsset> asset = std::make_shared<MediaAsset>();

@@ -27,10 +27,12 @@ namespace Platform
     };
 
     // The asset of a movie file or URL, opened and its container read (blocking). One that cannot be
-    // opened is not playable and its "tracks" key fails with the reason, which its player reports.
+    // opened logs "The movie URL cannot be played: REASON" and is not playable, its "tracks" key
+    // failed with the reason.
     std::shared_ptr<MediaAsset> OpenMovieAsset(const MediaURL& url);
 
-    // The largest frame side a movie may have: the device's texture limit, at most 8192.
+    // The largest frame side a movie may have: the device's texture limit, at most 8192 (and 8192
+    // for a limit of 0 or less).
     void SetMovieFrameSizeLimit(int maxDimension);
     int GetMovieFrameSizeLimit();
 

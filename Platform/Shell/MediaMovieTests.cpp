@@ -157,7 +157,7 @@ TEST_F(MediaMovieTest, TheFrameSizeLimitKeepsALargerMovieOut)
     SetMovieFrameSizeLimit(8192);
 }
 
-TEST_F(MediaMovieTest, BadFilesFailTheirTracksKeyWithTheReason)
+TEST_F(MediaMovieTest, BadFilesFailWithOneLineNamingTheMovieAndTheReason)
 {
     const std::vector<unsigned char> movie = ReadFixture("colours-h264-aac.mp4");
     ASSERT_FALSE(movie.empty());
@@ -199,10 +199,13 @@ TEST_F(MediaMovieTest, BadFilesFailTheirTracksKeyWithTheReason)
         ASSERT_EQ(1u, asset->keyErrors.count("tracks"));
         const std::string& error = asset->keyErrors["tracks"];
         if (c.path.find("/no/such") == std::string::npos && c.name != "folder")
+        {
             EXPECT_EQ(0u, error.find("The movie cannot be played: ")) << error;
+        }
         EXPECT_NE(std::string::npos, error.find(c.reason)) << error;
-        // The player that asked reports it, once.
-        EXPECT_TRUE(s_Lines.empty()) << s_Lines.front();
+        ASSERT_EQ(1u, s_Lines.size());
+        EXPECT_EQ(0u, s_Lines[0].find("error: The movie " + url.text + " cannot be played: ")) << s_Lines[0];
+        EXPECT_NE(std::string::npos, s_Lines[0].find(c.name == "missing" || c.name == "folder" ? "there is no file at" : c.reason)) << s_Lines[0];
     }
 }
 
@@ -219,4 +222,34 @@ TEST_F(MediaMovieTest, ACutMovieEndsEarlyWithOneLine)
     EXPECT_LT(frames.size(), 80u);
     ASSERT_EQ(1u, s_Lines.size());
     EXPECT_EQ(0u, s_Lines[0].find("warning: The movie file://" + path + " plays only in part: it ends early")) << s_Lines[0];
+}
+
+TEST_F(MediaMovieTest, OnTheSteppedClockEachStepShowsItsFrame)
+{
+    // The player's time is the platform clock's, which the stepped clock moves a frame a step: the
+    // frame for a step's time is the movie's frame of that number.
+    SetClockKind(ClockKind::kManual);
+    std::shared_ptr<MediaAsset> asset = MediaLibrary::Shared().AssetForURL(FixtureURL("colours-h264-aac.mp4"));
+    std::shared_ptr<PlayerItem> item = std::make_shared<PlayerItem>(asset);
+    MediaPlayer player(item);
+    std::string error;
+    AssetReader reader(asset, error);
+    reader.AddOutput();
+    ASSERT_TRUE(reader.StartReading());
+    const double start = GetClockSeconds();
+    player.Play();
+    SampleBuffer shown = reader.CopyNextSampleBuffer(), next = reader.CopyNextSampleBuffer();
+    for (int step = 0; step < 80; step += 7)
+    {
+        SetManualClock(start + step / 30.0);
+        const CMTime now = player.GetCurrentTime();
+        while (next && CMTimeCompare(next->presentationTime, now) <= 0)
+        {
+            shown = next;
+            next = reader.CopyNextSampleBuffer();
+        }
+        ASSERT_TRUE(shown);
+        EXPECT_NEAR(step / 30.0, CMTimeGetSeconds(shown->presentationTime), 0.002) << "step " << step;
+        EXPECT_TRUE(Near(Centre(*shown), ColourAt(step / 30.0))) << "step " << step;
+    }
 }

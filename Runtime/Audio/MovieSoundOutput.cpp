@@ -66,13 +66,19 @@ namespace
             return nullptr;
         }
         stream->channel->setChannelGroup(manager->GetChannelGroup_NoFX_UseVolume());
+        // The movie's sound keeps its channel against the scene's sounds.
+        stream->channel->setPriority(0);
         return stream;
     }
 
     void SetStreamPaused(void* handle, bool paused)
     {
         MovieStream* stream = static_cast<MovieStream*>(handle);
-        if (stream != nullptr && stream->channel != nullptr)
+        if (stream == nullptr || stream->channel == nullptr)
+            return;
+        // The kit reuses a channel another sound took over: it is the movie's only while it plays it.
+        Sound* playing = nullptr;
+        if (stream->channel->getCurrentSound(&playing) == kOK && playing == stream->sound)
             stream->channel->setPaused(paused);
     }
 
@@ -81,9 +87,8 @@ namespace
         MovieStream* stream = static_cast<MovieStream*>(handle);
         if (stream == nullptr)
             return;
-        if (stream->channel != nullptr)
-            stream->channel->stop();
-        // The kit locks the system around each block it mixes: after the release no read comes.
+        // The release ends the channels that play the sound, and the kit locks the system around
+        // each block it mixes: after it no read comes.
         if (stream->sound != nullptr)
             stream->sound->release();
         delete stream;

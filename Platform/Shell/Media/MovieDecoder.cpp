@@ -239,10 +239,10 @@ namespace Media
                 return;
             if (read < 0)
             {
-                if (m_Input.IsInterrupted() && !m_Input.Stalled())
+                if (m_Input.IsInterrupted())
                     return;
-                if (m_Input.Stalled())
-                    Warn("no data came for " + std::to_string((int)m_Settings.limits.stallSeconds) + " s");
+                if (m_Input.IsStall(read))
+                    Warn(m_Input.StallError());
                 else if (read != AVERROR_EOF)
                     Warn("reading it failed (" + ErrorText(read) + ")");
                 m_Draining = true;
@@ -267,8 +267,14 @@ namespace Media
         for (;;)
         {
             const int received = avcodec_receive_frame(codec.context, codec.frame);
-            if (received == AVERROR(EAGAIN))
+            if (received == AVERROR(EAGAIN) && !m_Draining)
                 return;
+            if (received == AVERROR(EAGAIN))
+            {
+                // A drained decoder has nothing more to give.
+                MarkEnded();
+                return;
+            }
             if (received == AVERROR_EOF)
             {
                 const double duration = m_Input.GetInfo().durationSeconds;
@@ -440,13 +446,17 @@ namespace Media
                 m_Audio.pop_front();
                 m_Changed.notify_all();
             }
-            const bool covered = !m_Audio.empty() && m_Audio.back().start + (long long)m_Audio.back().Frames(channels) >= end;
+            // What a pending seek leaves queued is from before it.
+            const bool covered = !m_SeekPending && !m_Audio.empty() && m_Audio.front().start <= position &&
+                m_Audio.back().start + (long long)m_Audio.back().Frames(channels) >= end;
             if (covered || m_Failed || m_StopRequested || waitSeconds <= 0.0 || (!m_SeekPending && (m_Ended || QueueFullLocked())))
                 break;
             if (m_Changed.wait_until(lock, deadline) == std::cv_status::timeout)
                 break;
         }
         size_t got = 0;
+        if (m_SeekPending)
+            return got;
         for (const AudioChunk& chunk : m_Audio)
         {
             const long long chunkEnd = chunk.start + (long long)chunk.Frames(channels);

@@ -185,3 +185,23 @@ TEST(MovieDecoder, KeepsOnlyASmallQueueAhead)
     }
     EXPECT_FALSE(decoder.HasEnded());
 }
+
+TEST(MovieDecoder, AMovieInMemoryDecodesAsFromItsFile)
+{
+    const std::shared_ptr<MovieSource> source = MovieSource::ForBytes(ReadFixture("colours-vp8-vorbis.webm"), "in memory");
+    MovieInput input;
+    std::string error;
+    ASSERT_TRUE(input.Open(*source, MovieLimits(), error)) << error;
+    EXPECT_EQ(160, input.GetInfo().width);
+    MovieDecoder decoder;
+    decoder.Start(source, VideoSettings());
+    EXPECT_EQ(90u, AllFrames(decoder).size());
+    // Bytes that are no movie, or a list naming other files, open nothing.
+    for (const char* text : { "", "#EXTM3U\n#EXTINF:3,\n/etc/hostname\n", "ffconcat version 1.0\nfile '/etc/hostname'\n" })
+    {
+        const std::string bytes = text;
+        MovieInput other;
+        EXPECT_FALSE(other.Open(*MovieSource::ForBytes(std::vector<unsigned char>(bytes.begin(), bytes.end()), "text"), MovieLimits(), error));
+        EXPECT_EQ(0u, error.find("it is not a movie in a supported container")) << error;
+    }
+}

@@ -9,6 +9,7 @@ extern "C" {
 }
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -152,6 +153,22 @@ namespace Media
         return at;
     }
 
+    bool MovieInput::IsStall(int result)
+    {
+        // The network's read time-out, or this input's own stall limit (which may fire first).
+        const AVIOContext* pb = m_Format != nullptr ? m_Format->pb : nullptr;
+        if (result == AVERROR(ETIMEDOUT) || (pb != nullptr && pb->error == AVERROR(ETIMEDOUT)))
+            m_Stalled = true;
+        return m_Stalled;
+    }
+
+    std::string MovieInput::StallError() const
+    {
+        char text[64];
+        std::snprintf(text, sizeof(text), "no data came for %g s", m_Limits.stallSeconds);
+        return text;
+    }
+
     bool MovieInput::CheckSize(int width, int height, const char* when, std::string& error) const
     {
         if (width <= m_Limits.maxDimension && height <= m_Limits.maxDimension && width >= 0 && height >= 0)
@@ -223,12 +240,14 @@ namespace Media
         {
             // avformat_open_input freed the context on failure.
             m_Format = nullptr;
-            if (m_Stalled)
-                error = "no data came for " + std::to_string((int)limits.stallSeconds) + " s";
+            if (IsStall(result))
+                error = StallError();
+            else if (source.network)
+                error = "it could not be fetched as a movie (" + ErrorText(result) + ")";
             else if (result == AVERROR_INVALIDDATA || result == AVERROR(EINVAL) || result == AVERROR_EOF)
                 error = "it is not a movie in a supported container (" + ErrorText(result) + ")";
             else
-                error = (source.network ? "it could not be fetched (" : "it cannot be read (") + ErrorText(result) + ")";
+                error = "it cannot be read (" + ErrorText(result) + ")";
             return false;
         }
 
@@ -250,14 +269,11 @@ namespace Media
             av_dict_set(&streamOptions[i], "max_pixels", maxPixels.c_str(), 0);
             av_dict_set(&streamOptions[i], "threads", "1", 0);
         }
-        result = avformat_find_stream_info(m_Format, streamCount ? streamOptions.data() : nullptr);
+        // A stream that stalls or breaks while its streams are analysed still opens when the
+        // container told enough: its decoders meet the fault where the movie's data ends.
+        const int analysed = avformat_find_stream_info(m_Format, streamCount ? streamOptions.data() : nullptr);
         for (AVDictionary*& d : streamOptions)
             av_dict_free(&d);
-        if (result < 0)
-        {
-            error = m_Stalled ? "no data came for " + std::to_string((int)limits.stallSeconds) + " s" : "its streams cannot be read (" + ErrorText(result) + ")";
-            return false;
-        }
 
         std::string unsupported;
         for (unsigned i = 0; i < m_Format->nb_streams; ++i)
@@ -304,7 +320,12 @@ namespace Media
         }
         if (m_Info.videoStream < 0 && m_Info.audioStream < 0)
         {
-            error = unsupported.empty() ? "it has no video or sound track" : "its " + unsupported + " is not supported";
+            if (IsStall(analysed))
+                error = StallError();
+            else if (analysed < 0)
+                error = IsStall(analysed) ? StallError() : "its streams cannot be read (" + ErrorText(analysed) + ")";
+            else
+                error = unsupported.empty() ? "it has no video or sound track" : "its " + unsupported + " is not supported";
             return false;
         }
         if (m_Format->start_time != AV_NOPTS_VALUE)

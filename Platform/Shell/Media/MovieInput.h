@@ -69,8 +69,12 @@ namespace Media
         void Interrupt() { m_Interrupted.store(true); }
         void ClearInterrupt() { m_Interrupted.store(false); }
         bool IsInterrupted() const { return m_Interrupted.load(); }
-        // True when the stall limit ended the last read.
+        // True when the stall limit ended a read.
         bool Stalled() const { return m_Stalled; }
+        // Whether a read's result is the stall limit's; notes it.
+        bool IsStall(int result);
+        // "no data came for N s".
+        std::string StallError() const;
 
     private:
         static int InterruptCallback(void* self);
