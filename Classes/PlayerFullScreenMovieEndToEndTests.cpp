@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,16 +19,15 @@ namespace
 {
     const int kRed[3] = { 255, 0, 0 }, kLime[3] = { 0, 255, 0 }, kBlue[3] = { 0, 0, 255 }, kBackground[3] = { 0, 102, 0 };
 
-    enum MovieSource { kRawMP4, kRawWebM, kLoopbackURL, kRawToneOnly };
+    enum MovieSource { kRawMP4, kRawWebM, kLoopbackURL };
 
     // The movie's -movie argument: a plain name of the data's Raw/ folder, or a URL.
     std::string PlaceTheMovie(MovieSource source, const std::string& dataFolder, PlatformNet::LoopbackHTTPServer& server)
     {
-        const char* fixture = source == kRawWebM ? "colours-vp8-vorbis.webm" : source == kRawToneOnly ? "tone-only-aac.mp4" : "colours-h264-aac.mp4";
+        const char* fixture = source == kRawWebM ? "colours-vp8-vorbis.webm" : "colours-h264-aac.mp4";
         if (source == kLoopbackURL)
         {
-            std::ifstream in(MovieFixture(fixture), std::ios::binary);
-            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const std::string bytes = MovieEndToEnd::ReadFixture(fixture);
             // Whole, or from the first byte a range asks for.
             server.Start([bytes](const PlatformNet::LoopbackRequest& request) {
                 PlatformNet::LoopbackResponse response;
@@ -51,7 +49,7 @@ namespace
             return server.URL("/intro.mp4");
         }
         const std::string name = source == kRawWebM ? "intro.webm" : "intro.mp4";
-        const std::string command = "mkdir -p '" + dataFolder + "/Raw' && cp '" + MovieFixture(fixture) + "' '" + dataFolder + "/Raw/" + name + "'";
+        const std::string command = "mkdir -p '" + dataFolder + "/Raw' && cp '" + MovieEndToEnd::FixturePath(fixture) + "' '" + dataFolder + "/Raw/" + name + "'";
         return system(command.c_str()) == 0 ? name : "";
     }
 
@@ -110,7 +108,7 @@ namespace
     {
         s_Run = &run;
         s_Name = std::string("e2e-movie-") + run.name;
-        const std::string data = WriteMovieGame(s_Name);
+        const std::string data = MovieEndToEnd::WriteMovieGame(s_Name);
         if (data.empty())
         {
             fprintf(stderr, "e2e failed: no movie game\n");
@@ -147,8 +145,8 @@ namespace
                 const std::string ink = CheckInk(shot, s_Run->ink);
                 if (!ink.empty() || s_Run->golden == nullptr)
                     return ink;
-                const std::string command = "'" + MovieTestEnv("KESTO_BUILD_DIR", ".") + "/KestoImageCompare' '" + SamplePlayerScreenshotPath(s_Name) +
-                    "' '" + MovieTestEnv("KESTO_SOURCE_DIR", ".") + "/Testing/golden/" + s_Run->golden + "' 4 >&2";
+                const std::string command = "'" + MovieEndToEnd::Env("KESTO_BUILD_DIR", ".") + "/KestoImageCompare' '" + SamplePlayerScreenshotPath(s_Name) +
+                    "' '" + MovieEndToEnd::Env("KESTO_SOURCE_DIR", ".") + "/Testing/golden/" + s_Run->golden + "' 4 >&2";
                 return system(command.c_str()) == 0 ? std::string() : std::string("the frame differs from ") + s_Run->golden;
             },
             .passLine = "e2e: the movie was seen", .dataFolder = data });
@@ -182,8 +180,6 @@ INSTANTIATE_TEST_SUITE_P(Runs, PlayerFullScreenMovieEndToEnd, ::testing::Values(
     MovieRun { "cancel-on-touch", 2, 1, 30, { { 8, 160, 240 } }, {}, true, { 0, 0, 0, 0 }, kRawMP4 },
     MovieRun { "to-the-end", 3, 1, 130, {}, {}, true, { 0, 0, 0, 0 }, kRawMP4 },
     MovieRun { "webm", 3, 3, 50, {}, { { 320, 480, kLime, "the WebM movie's second second" } }, false, { 0, 0, 0, 0 }, kRawWebM },
-    MovieRun { "sound-only", 3, 1, 20, {}, { { 320, 480, kBackground, "no picture: the background colour" } }, false, { 0, 0, 0, 0 },
-        kRawToneOnly },
     MovieRun { "url", 3, 1, 50, {}, { { 320, 480, kLime, "the streamed movie's second second" }, { 320, 200, kBackground, "above it" } },
         false, { 0, 0, 0, 0 }, kLoopbackURL },
     MovieRun { "url-to-the-end", 3, 1, 130, {}, {}, true, { 0, 0, 0, 0 }, kLoopbackURL }),

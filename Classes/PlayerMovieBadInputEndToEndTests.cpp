@@ -1,3 +1,4 @@
+#include "Classes/MovieEndToEndTestSupport.h"
 #include "Classes/SamplePlayerTestSupport.h"
 #include "Platform/Net/LoopbackHTTPServer.h"
 #include <gtest/gtest.h>
@@ -5,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,17 +17,7 @@
 
 namespace
 {
-    std::string Env(const char* name, const char* fallback)
-    {
-        const char* value = getenv(name);
-        return value != nullptr && value[0] != '\0' ? value : fallback;
-    }
-
-    std::string ReadFixture(const char* name)
-    {
-        std::ifstream in(Env("KESTO_SOURCE_DIR", ".") + "/Testing/Movies/" + name, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
+    using namespace MovieEndToEnd;
 
     // The colour movie with the width of its sample entry (28 bytes after "avc1", which six zero
     // bytes and data reference 1 follow) made 9000.
@@ -67,16 +57,6 @@ namespace
     };
 
     void PrintTo(const BadMovie& movie, std::ostream* out) { *out << movie.name; }
-
-    std::string WriteMovieGame(const std::string& name)
-    {
-        const std::string build = Env("KESTO_BUILD_DIR", ".");
-        const std::string folder = ::testing::TempDir() + name + "/Data";
-        const std::string command = "rm -rf '" + folder + "' && '" + build + "/KestoSampleData' '" + folder +
-            "' -appvariant SamplePlayMovie > /dev/null && ln -s '" + build + "/Data/Managed' '" + folder + "/Managed' && mkdir -p '" +
-            folder + "/Raw'";
-        return system(command.c_str()) == 0 ? folder : "";
-    }
 
     size_t Count(const std::string& text, const std::string& what)
     {

@@ -21,7 +21,7 @@ namespace
     bool s_ExpectLime = false;
 
     // The tree's H.264 fixture as a file URL: red for its first second, lime for the next, 160 x 90.
-    std::string MovieURL() { return "file://" + MovieFixture("colours-h264-aac.mp4"); }
+    std::string MovieURL() { return "file://" + MovieEndToEnd::FixturePath("colours-h264-aac.mp4"); }
 
     std::string PutTheMovieOnTheCube()
     {

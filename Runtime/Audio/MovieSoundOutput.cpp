@@ -10,6 +10,7 @@ namespace
 {
     struct MovieStream
     {
+        System* system = nullptr;
         Sound* sound = nullptr;
         Channel* channel = nullptr;
         Platform::MediaAudioPull pull = nullptr;
@@ -41,6 +42,7 @@ namespace
         if (system == nullptr || rate <= 0 || channels < 1)
             return nullptr;
         MovieStream* stream = new MovieStream();
+        stream->system = system;
         stream->pull = pull;
         stream->user = user;
         stream->channels = channels;
@@ -71,10 +73,17 @@ namespace
         return stream;
     }
 
+    // A restart of the audio system (a new speaker mode) let the stream's sound go with the old one.
+    bool StillLive(const MovieStream& stream)
+    {
+        AudioManager* manager = GetAudioManagerPtr();
+        return manager != nullptr && manager->GetKitSystem() == stream.system;
+    }
+
     void SetStreamPaused(void* handle, bool paused)
     {
         MovieStream* stream = static_cast<MovieStream*>(handle);
-        if (stream == nullptr || stream->channel == nullptr)
+        if (stream == nullptr || stream->channel == nullptr || !StillLive(*stream))
             return;
         // The kit reuses a channel another sound took over: it is the movie's only while it plays it.
         Sound* playing = nullptr;
@@ -89,7 +98,7 @@ namespace
             return;
         // The release ends the channels that play the sound, and the kit locks the system around
         // each block it mixes: after it no read comes.
-        if (stream->sound != nullptr)
+        if (stream->sound != nullptr && StillLive(*stream))
             stream->sound->release();
         delete stream;
     }

@@ -127,7 +127,13 @@ namespace Media
     bool MovieDecoder::QueueFullLocked() const
     {
         if (m_Settings.track == kVideoTrack)
-            return m_Frames.size() >= m_Settings.videoQueueFrames;
+        {
+            // Large frames queue fewer: one at least, and no more than the byte limit's worth.
+            size_t bytes = 0;
+            for (const DecodedFrame& frame : m_Frames)
+                bytes += frame.pixels.size();
+            return m_Frames.size() >= m_Settings.videoQueueFrames || (!m_Frames.empty() && bytes >= m_Settings.videoQueueBytes);
+        }
         return (double)m_AudioFrames >= m_Settings.audioQueueSeconds * m_Settings.audioSampleRate;
     }
 
@@ -511,6 +517,12 @@ namespace Media
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         return m_Warning;
+    }
+
+    size_t MovieDecoder::QueuedFrames() const
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_Frames.size();
     }
 
     MovieInfo MovieDecoder::GetInfo() const

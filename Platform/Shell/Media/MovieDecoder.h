@@ -36,6 +36,7 @@ namespace Media
             MovieLimits limits;
             double startSeconds = 0.0;
             size_t videoQueueFrames = 4;
+            size_t videoQueueBytes = 48u << 20;
             int audioSampleRate = 44100;
             int audioChannels = 2;
             double audioQueueSeconds = 1.0;
@@ -68,6 +69,8 @@ namespace Media
         std::string GetWarning() const;
         // The movie's streams, once opened.
         MovieInfo GetInfo() const;
+        // Frames decoded and waiting.
+        size_t QueuedFrames() const;
 
     private:
         struct AudioChunk

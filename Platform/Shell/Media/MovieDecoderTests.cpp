@@ -1,6 +1,8 @@
 #include "Platform/Shell/Media/MovieDecoder.h"
 #include "Platform/Shell/Media/MovieTestSupport.h"
 #include <gtest/gtest.h>
+#include <chrono>
+#include <thread>
 
 using namespace Platform::Media;
 using namespace MovieTesting;
@@ -177,13 +179,24 @@ TEST(MovieDecoder, KeepsOnlyASmallQueueAhead)
     ASSERT_TRUE(decoder.WaitOpened(10.0));
     DecodedFrame frame;
     ASSERT_EQ(decoder.NextFrame(frame, 10.0), MovieDecoder::kGotFrame);
-    // The worker stops when three frames wait; the next three come at once, in order.
+    // The worker stops when three frames wait, however long it is given; they come in order.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_LE(decoder.QueuedFrames(), 3u);
     for (int i = 1; i <= 3; ++i)
     {
         ASSERT_EQ(decoder.NextFrame(frame, 10.0), MovieDecoder::kGotFrame);
         EXPECT_NEAR(frame.seconds, i / 30.0, 0.004);
     }
     EXPECT_FALSE(decoder.HasEnded());
+
+    // Frames beyond the byte limit: one waits at a time.
+    settings.videoQueueFrames = 8;
+    settings.videoQueueBytes = 1;
+    decoder.Start(Fixture("colours-h264-aac.mp4"), settings);
+    ASSERT_EQ(decoder.NextFrame(frame, 10.0), MovieDecoder::kGotFrame);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_LE(decoder.QueuedFrames(), 1u);
+    EXPECT_EQ(90u, AllFrames(decoder).size() + 1);
 }
 
 TEST(MovieDecoder, AMovieInMemoryDecodesAsFromItsFile)
