@@ -10,6 +10,7 @@
 #include "Classes/ShellServices.h"
 #include "Classes/SplashScreen.h"
 #include "Classes/FullScreenMovie.h"
+#include "Classes/MovieDisplay.h"
 #include "Classes/UI/Keyboard.h"
 #include "Classes/Kesto/DisplayBindings.h"
 #include "Classes/Kesto/DisplayManager.h"
@@ -194,13 +195,19 @@ void InstallMovieHostServices()
     host.presentMovieController = [](KestoMovieViewController* controller) {
         DisplayConnection* main = Main();
         if (controller != nullptr && controller->view != nullptr && main != nullptr && main->GetWindow() != nullptr)
+        {
             main->GetWindow()->AddSubview(controller->view);
+            // The movie covers the game: its taps go to the movie's view until it is dismissed.
+            Platform::TouchScreen::Main().SetTouchedView(controller->view);
+        }
     };
     host.dismissMovieController = [](KestoMovieViewController* controller) {
         if (controller == nullptr)
             return;
         if (controller->view != nullptr)
             controller->view->RemoveFromSuperview();
+        if (Platform::TouchScreen::Main().GetTouchedView() == controller->view)
+            Platform::TouchScreen::Main().SetTouchedView(GetShellGameView());
         controller->ViewDidDisappear();
     };
     host.firstWindow = []() -> Platform::Window* {
@@ -251,6 +258,7 @@ void InstallDisplayServices()
     s.showGameUI = ShowGameUI;
     s.setAnimationsEnabled = SetAnimationsEnabled;
     s.stopMovie = StopCurrentMovie;
+    s.drawMovie = [] { DrawFullScreenMovieFrame(); };
     SetShellServices(s);
 
     // The device's present is the main display's.

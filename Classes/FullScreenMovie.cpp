@@ -1,9 +1,11 @@
 #include "Classes/FullScreenMovie.h"
 #include "Runtime/Utilities/HookTableDefaults.h"
 #include "Classes/KestoAppController.h"
+#include "Classes/MovieDisplay.h"
 #include "Platform/Shell/Bundle.h"
 #include "Platform/Shell/NotificationCenter.h"
 #include "Platform/Shell/RunLoop.h"
+#include "Platform/Shell/Touch.h"
 #include "Runtime/iPhone/DeviceState.h"
 #include "Runtime/iPhone/EngineEntry.h"
 #include "Runtime/iPhone/ScriptKeyboard.h"
@@ -39,6 +41,36 @@ namespace
                 ++i;
         }
     }
+}
+
+KestoMovieViewController::KestoMovieViewController(const MediaURL& url)
+    : moviePlayer(new MoviePlayerController(url)), m_MovieView(new MoviePlayerView(ViewRect(), moviePlayer.get()))
+{
+    view = m_MovieView.get();
+}
+
+KestoMovieViewController::~KestoMovieViewController()
+{
+    if (m_MovieView)
+        m_MovieView->RemoveFromSuperview();
+    view = nullptr;
+}
+
+void MoviePlayerView::TouchesEnded(const std::vector<Touch*>& touches, const std::vector<Touch*>&)
+{
+    MoviePlayerContext* context = moviePlayerContext;
+    if (context != nullptr && context->auxView != nullptr)
+    {
+        context->auxView->touchesEnded();
+        return;
+    }
+    const ViewRect& bounds = GetBounds();
+    for (Touch* touch : touches)
+        if (touch != nullptr && touch->phase == 3)
+        {
+            m_Player->HandleTap(touch->x, touch->y, bounds.width, bounds.height);
+            return;
+        }
 }
 
 int GetLiveMovieContextCount() { return (int)Contexts().size(); }
@@ -184,6 +216,14 @@ void MoviePlayerContext::actuallyStartTheMovie(const MediaURL& url)
     moviePlayer->SetControlStyle(1);
     moviePlayer->SetControlStyle(movieControlMode);
     moviePlayer->scalingMode = scalingMode;
+    {
+        Window* window = s_Host.firstWindow != nullptr ? s_Host.firstWindow() : nullptr;
+        if (MoviePlayerView* view = movieController->GetMovieView())
+        {
+            view->SetBounds(window != nullptr ? window->GetBounds() : ViewRect());
+            view->moviePlayerContext = this;
+        }
+    }
 
     NotificationCenter& center = NotificationCenter::Default();
     center.AddObserver(this, kMoviePlayerPlaybackDidFinishNotification, moviePlayer, [this](const Notification&) { moviePlayBackDidFinish(); });
@@ -249,6 +289,8 @@ void MoviePlayerContext::finish()
             controller->ViewDidDisappear();
         delete controller;
     }
+    // The shell's drawing lets go of the movie's texture and last frame.
+    ReleaseFullScreenMovieTexture();
     s_MoviePlaying = false;
     if (!m_Finished)
     {

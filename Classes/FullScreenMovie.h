@@ -6,17 +6,37 @@
 #include <memory>
 #include <string>
 
-// The movie view controller: the shell's video controller with its platform movie player.
+class MoviePlayerContext;
+class CancelMovieView;
+
+// The movie's own view, over the whole window: its taps reach the player's controls, or the
+// cancel view in cancel-on-touch mode.
+class MoviePlayerView : public Platform::View
+{
+public:
+    MoviePlayerView(const Platform::ViewRect& frame, Platform::MoviePlayerController* player) : Platform::View(frame), m_Player(player) {}
+    void TouchesEnded(const std::vector<Platform::Touch*>& touches, const std::vector<Platform::Touch*>& allTouches) override;
+    MoviePlayerContext* moviePlayerContext = nullptr;
+
+private:
+    Platform::MoviePlayerController* m_Player;
+};
+
+// The movie view controller: the shell's video controller with its platform movie player and
+// the view that shows it.
 class KestoMovieViewController : public KestoVideoViewController
 {
 public:
-    explicit KestoMovieViewController(const Platform::MediaURL& url) : moviePlayer(new Platform::MoviePlayerController(url)) {}
+    explicit KestoMovieViewController(const Platform::MediaURL& url);
+    ~KestoMovieViewController() override;
     std::unique_ptr<Platform::MoviePlayerController> moviePlayer;
+    MoviePlayerView* GetMovieView() const { return m_MovieView.get(); }
+
+private:
+    std::unique_ptr<MoviePlayerView> m_MovieView;
 };
 
 struct ColorRGBAf { float r, g, b, a; };
-
-class CancelMovieView;
 
 // One full-screen movie: pauses the engine, shows the movie, finishes when it ends.
 class MoviePlayerContext
@@ -56,6 +76,7 @@ class CancelMovieView : public Platform::View
 public:
     explicit CancelMovieView(const Platform::ViewRect& frame) : Platform::View(frame) {}
     void touchesEnded();
+    void TouchesEnded(const std::vector<Platform::Touch*>&, const std::vector<Platform::Touch*>&) override { touchesEnded(); }
     MoviePlayerContext* moviePlayerContext = nullptr;
     float movieStartTime = 0.0f;
 };

@@ -52,6 +52,8 @@ namespace
             std::shared_ptr<MediaAsset> clip = std::make_shared<MediaAsset>();
             clip->duration = CMTimeMake(3, 1);
             MediaLibrary::Shared().Add("file://" + bundle + "/Data/Raw/intro.mp4", clip);
+            // Never the network: the URL movie is the library's too.
+            MediaLibrary::Shared().Add("http://example.com/a.mp4", clip);
         }
         void TearDown() override
         {

@@ -1,4 +1,5 @@
 #include "Classes/KestoAppController.h"
+#include "Classes/FullScreenMovie.h"
 #include "Classes/MainDisplay.h"
 #include "Classes/ShellServices.h"
 #include "Classes/UI/Keyboard.h"
@@ -310,6 +311,9 @@ void KestoAppController::RepaintDisplayLink()
         services.ageTouches();
     }
     PlayerTick();
+    // The engine waits while a movie plays; the shell draws the movie itself.
+    if (MoviePlayerContext::isPlaying())
+        services.drawMovie();
     services.presentAllButMain();
     services.bindMainFramebuffer();
 }

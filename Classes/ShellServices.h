@@ -28,6 +28,7 @@
     X(ageTouches) \
     X(presentAllButMain) \
     X(stopMovie) \
+    X(drawMovie) \
     X(startMotionSensors) \
     X(initTouches) \
     X(setRootView) \

@@ -213,14 +213,11 @@ void VideoPlayer::prepareReader()
     }
 }
 
-unsigned VideoPlayer::curFrameTexture()
+int VideoPlayer::stepToCurrentTime()
 {
-    if (!_reader)
-        return 0;
-    unsigned answer = VideoSamplingCurrentTexture(&_videoSampling);
     const CMTime time = _player ? _player->GetCurrentTime() : CMTimeZero();
     if (CMTimeCompare(time, _curTime) == 0)
-        return answer;
+        return 0;
     if (_reader->GetStatus() == kAssetReaderReading)
     {
         _curTime = time;
@@ -231,7 +228,7 @@ unsigned VideoPlayer::curFrameTexture()
             if (!_cmSampleBuffer)
             {
                 cleanupCVTextureCache();
-                return 0;
+                return -1;
             }
             _curFrameTimestamp = _cmSampleBuffer->presentationTime;
         }
@@ -239,9 +236,34 @@ unsigned VideoPlayer::curFrameTexture()
     if (CMTimeCompare(_lastFrameTimestamp, _curFrameTimestamp) < 0 && _cmSampleBuffer)
     {
         _lastFrameTimestamp = _curFrameTimestamp;
-        return VideoSamplingUploadSampleBuffer(&_videoSampling, _cmSampleBuffer, (int)_videoWidth, (int)_videoHeight);
+        return 1;
     }
-    return answer;
+    return 0;
+}
+
+unsigned VideoPlayer::curFrameTexture()
+{
+    if (!_reader)
+        return 0;
+    const unsigned answer = VideoSamplingCurrentTexture(&_videoSampling);
+    switch (stepToCurrentTime())
+    {
+        case -1: return 0;
+        case 1: return VideoSamplingUploadSampleBuffer(&_videoSampling, _cmSampleBuffer, (int)_videoWidth, (int)_videoHeight);
+        default: return answer;
+    }
+}
+
+SampleBuffer VideoPlayer::curFrameSampleBuffer(bool& isNew)
+{
+    isNew = false;
+    if (!_reader)
+        return SampleBuffer();
+    const int step = stepToCurrentTime();
+    if (step < 0)
+        return SampleBuffer();
+    isNew = step == 1;
+    return _cmSampleBuffer;
 }
 
 bool VideoPlayer::setAudioVolume(float volume)

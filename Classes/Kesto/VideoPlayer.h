@@ -46,6 +46,9 @@ public:
     void seekTo(float seconds) { seekToTimestamp(Platform::CMTimeMakeWithSeconds(seconds, 1)); }
     void seekToTimestamp(Platform::CMTime time);
     unsigned curFrameTexture();
+    // The frame curFrameTexture would upload, for a texture that keeps its own pixels: isNew when
+    // it was not handed out before; null once no frame is left.
+    Platform::SampleBuffer curFrameSampleBuffer(bool& isNew);
     bool setAudioVolume(float volume);
     bool readyToPlay() const { return _playerReady; }
     void videoSize(float& width, float& height) const { width = _videoWidth; height = _videoHeight; }
@@ -68,6 +71,9 @@ private:
     void onItemStatus(int status);
     void onCurrentItem(Platform::PlayerItem* item);
     void checkReady();
+    // Steps the reader to the player's time: 1 when a new frame is due, 0 when the last stays,
+    // -1 when no frame is left (the texture state is released).
+    int stepToCurrentTime();
     void cleanupCVTextureCache();
     void cleanupAssetReader();
     void cleanupPlayer();

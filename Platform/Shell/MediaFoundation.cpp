@@ -1,4 +1,7 @@
 #include "Platform/Shell/MediaFoundation.h"
+#include "Platform/Shell/Media/MovieDecoder.h"
+#include "Platform/Shell/MediaAudio.h"
+#include "Platform/Shell/MediaMovie.h"
 #include "Platform/Shell/NotificationCenter.h"
 #include "Platform/Shell/PlatformClock.h"
 #include "Platform/Shell/RunLoop.h"
@@ -71,19 +74,9 @@ namespace Platform
     std::shared_ptr<MediaAsset> MediaLibrary::AssetForURL(const MediaURL& url)
     {
         std::map<std::string, std::shared_ptr<MediaAsset>>::iterator it = m_Assets.find(url.text);
-        std::shared_ptr<MediaAsset> asset;
-        if (it != m_Assets.end())
-        {
-            asset = std::make_shared<MediaAsset>(*it->second);
-        }
-        else
-        {
-            asset = std::make_shared<MediaAsset>();
-            asset->playable = false;
-            asset->hasVideoTrack = false;
-            asset->duration = CMTimeInvalid();
-            asset->keyErrors["tracks"] = url.IsFileURL() ? "The requested URL was not found on this server." : "The server could not be reached.";
-        }
+        if (it == m_Assets.end())
+            return OpenMovieAsset(url);
+        std::shared_ptr<MediaAsset> asset = std::make_shared<MediaAsset>(*it->second);
         asset->url = url;
         return asset;
     }
@@ -126,18 +119,43 @@ namespace Platform
     MediaPlayer::MediaPlayer(std::shared_ptr<PlayerItem> item)
         : m_Item(std::move(item))
     {
+        MakeAudioTrack();
     }
 
     MediaPlayer::~MediaPlayer()
     {
     }
 
+    void MediaPlayer::MakeAudioTrack()
+    {
+        m_Audio.reset();
+        // Decoded from now, so that the first samples are there when it plays.
+        if (m_Item && m_Item->GetAsset()->movie && !m_Item->GetAsset()->audioTrackIDs.empty())
+            m_Audio.reset(new MediaAudioTrack(m_Item->GetAsset()->movie));
+    }
+
+    void MediaPlayer::ApplyAudioMix()
+    {
+        if (!m_Audio)
+            return;
+        // The mix's volume of the movie's first sound track, the one played.
+        const int track = m_Item->GetAsset()->audioTrackIDs.front();
+        float gain = 1.0f;
+        for (const std::pair<int, float>& input : m_Item->audioMix)
+            if (input.first == track)
+                gain = input.second;
+        m_Audio->SetGain(gain);
+    }
+
     void MediaPlayer::ReplaceCurrentItem(std::shared_ptr<PlayerItem> item)
     {
         m_Item = std::move(item);
+        MakeAudioTrack();
         m_BaseSeconds = 0.0;
         m_BaseClock = GetClockSeconds();
         m_EndPosted = false;
+        if (m_Audio && m_Rate != 0.0f)
+            m_Audio->Play(0.0);
         if (m_ItemObserver)
             m_ItemObserver(m_Item.get());
     }
@@ -163,12 +181,19 @@ namespace Platform
             return;
         m_BaseClock = GetClockSeconds();
         m_Rate = 1.0f;
+        if (m_Audio && !m_EndPosted)
+        {
+            ApplyAudioMix();
+            m_Audio->Play(ClockTime());
+        }
     }
 
     void MediaPlayer::Pause()
     {
         m_BaseSeconds = ClockTime();
         m_Rate = 0.0f;
+        if (m_Audio)
+            m_Audio->Pause();
     }
 
     void MediaPlayer::SeekTo(CMTime time)
@@ -176,6 +201,8 @@ namespace Platform
         m_BaseSeconds = std::max(0.0, CMTimeGetSeconds(time));
         m_BaseClock = GetClockSeconds();
         m_EndPosted = false;
+        if (m_Audio)
+            m_Audio->Seek(ClockTime());
     }
 
     CMTime MediaPlayer::GetCurrentTime() const
@@ -185,13 +212,24 @@ namespace Platform
 
     void MediaPlayer::Poll()
     {
-        if (!m_Item || m_EndPosted || m_Rate == 0.0f || !(m_Item->GetDuration().flags & kCMTimeFlagsValid))
+        if (m_Audio)
+        {
+            ApplyAudioMix();
+            m_Audio->Poll();
+        }
+        if (!m_Item || m_EndPosted || m_Rate == 0.0f)
             return;
-        if (ClockTime() >= CMTimeGetSeconds(m_Item->GetDuration()))
+        // A movie whose decoding failed ends now, as one that played to its end.
+        const bool failed = m_Item->GetAsset()->movie && m_Item->GetAsset()->movie->failed;
+        if (!failed && !(m_Item->GetDuration().flags & kCMTimeFlagsValid))
+            return;
+        if (failed || ClockTime() >= CMTimeGetSeconds(m_Item->GetDuration()))
         {
             m_EndPosted = true;
             m_BaseSeconds = ClockTime();
             m_Rate = 0.0f;
+            if (m_Audio)
+                m_Audio->Pause();
             NotificationCenter::Default().Post(kPlayerItemDidPlayToEndTimeNotification, m_Item.get());
         }
     }
@@ -200,6 +238,10 @@ namespace Platform
         : m_Asset(std::move(asset)), m_Duration(m_Asset->duration)
     {
         error = m_Asset->readerError;
+    }
+
+    AssetReader::~AssetReader()
+    {
     }
 
     bool AssetReader::CanAddOutput() const
@@ -216,6 +258,15 @@ namespace Platform
             return false;
         }
         m_Status = kAssetReaderReading;
+        if (m_Asset->movie)
+        {
+            Media::MovieDecoder::Settings settings;
+            settings.track = Media::MovieDecoder::kVideoTrack;
+            settings.limits = m_Asset->movie->limits;
+            settings.startSeconds = std::max(0.0, CMTimeGetSeconds(m_Start));
+            m_Decoder.reset(new Media::MovieDecoder());
+            m_Decoder->Start(m_Asset->movie->source, settings);
+        }
         return true;
     }
 
@@ -223,12 +274,53 @@ namespace Platform
     {
         if (m_Status == kAssetReaderReading)
             m_Status = kAssetReaderCancelled;
+        m_Decoder.reset();
+    }
+
+    SampleBuffer AssetReader::CopyNextMovieFrame()
+    {
+        MediaMovie& movie = *m_Asset->movie;
+        Media::DecodedFrame decoded;
+        const Media::MovieDecoder::Result result = m_Decoder->NextFrame(decoded, MovieWaitSeconds(movie));
+        if (result == Media::MovieDecoder::kGotFrame)
+        {
+            const CMTime pts = CMTimeMakeWithSeconds(decoded.seconds, 600);
+            const bool bounded = (m_Duration.flags & kCMTimeFlagsValid) && (m_Start.flags & kCMTimeFlagsValid);
+            if (!bounded || decoded.seconds < CMTimeGetSeconds(m_Start) + CMTimeGetSeconds(m_Duration))
+            {
+                std::shared_ptr<MediaFrame> frame = std::make_shared<MediaFrame>();
+                frame->presentationTime = pts;
+                frame->width = decoded.width;
+                frame->height = decoded.height;
+                frame->bytesPerRow = decoded.bytesPerRow;
+                frame->pixels = std::move(decoded.pixels);
+                return frame;
+            }
+            m_Status = kAssetReaderCompleted;
+        }
+        else if (result == Media::MovieDecoder::kEnded)
+        {
+            const std::string warning = m_Decoder->GetWarning();
+            if (!warning.empty())
+                movie.ReportWarning(warning);
+            m_Status = kAssetReaderCompleted;
+        }
+        else
+        {
+            m_Error = result == Media::MovieDecoder::kFailed ? m_Decoder->GetError() : "no frame came in time";
+            movie.ReportFailure(m_Error);
+            m_Status = kAssetReaderFailed;
+        }
+        m_Decoder.reset();
+        return SampleBuffer();
     }
 
     SampleBuffer AssetReader::CopyNextSampleBuffer()
     {
         if (m_Status != kAssetReaderReading)
             return SampleBuffer();
+        if (m_Decoder)
+            return CopyNextMovieFrame();
         while (m_Next < m_Asset->frames.size())
         {
             SampleBuffer frame = m_Asset->frames[m_Next++];

@@ -7,11 +7,17 @@
 #include <string>
 #include <vector>
 
-// A small media layer of the shell: assets made of in-memory frames, a player whose time follows
-// the platform clock, and a reader that hands out the frames in order. Assets come from a
-// library keyed by URL; tests fill it.
+// A small media layer of the shell: assets, a player whose time follows the platform clock (the
+// stepped clock too, so a headless run knows which frame shows at which step), and a reader that
+// hands out the frames in order. An asset comes from a library keyed by URL, which tests fill
+// with in-memory frames; a URL the library has no entry for is opened as a real movie (a file,
+// or a stream over http or https), decoded ahead on worker threads (MediaMovie.h).
 namespace Platform
 {
+    namespace Media { class MovieDecoder; }
+    struct MediaMovie;
+    class MediaAudioTrack;
+
     // Only file, http and https URLs are accepted.
     struct MediaURL
     {
@@ -52,6 +58,7 @@ namespace Platform
         bool rejectsReaderOutput = false;
         bool readerFailsToStart = false;
         MediaURL url;
+        std::shared_ptr<MediaMovie> movie;  // a real movie, decoded by each reader and player
     };
 
     class MediaLibrary
@@ -60,8 +67,9 @@ namespace Platform
         static MediaLibrary& Shared();
         void Add(const std::string& url, std::shared_ptr<MediaAsset> asset);
         void Clear();
-        // The asset for the URL; a URL without an entry gives an asset whose keys fail to load
-        // (a missing file or an unreachable server).
+        // The asset for the URL: the library's entry when it has one, else the movie the URL names,
+        // opened (OpenMovieAsset); one that cannot be opened gives an asset whose keys fail to load
+        // (a missing file, an unreachable server, a file that is no movie).
         std::shared_ptr<MediaAsset> AssetForURL(const MediaURL& url);
 
     private:
@@ -98,11 +106,15 @@ namespace Platform
         std::shared_ptr<bool> m_Alive;
     };
 
+    // A real movie's sound plays through the engine's audio output (MediaAudio.h) while the
+    // player plays, from its current time; it pauses, seeks and ends with the player.
     class MediaPlayer
     {
     public:
         explicit MediaPlayer(std::shared_ptr<PlayerItem> item);
         ~MediaPlayer();
+        MediaPlayer(const MediaPlayer&) = delete;
+        MediaPlayer& operator=(const MediaPlayer&) = delete;
 
         std::shared_ptr<PlayerItem> GetCurrentItem() const { return m_Item; }
         void ReplaceCurrentItem(std::shared_ptr<PlayerItem> item);
@@ -116,13 +128,17 @@ namespace Platform
         void SeekTo(CMTime time);
         // Follows the platform clock while playing, up to the item's duration.
         CMTime GetCurrentTime() const;
-        // Posts the play-to-end notification once when the time reached the duration.
+        // Posts the play-to-end notification once when the time reached the duration, or at once
+        // when the movie failed; mixes the movie's sound up to the clock. Each frame.
         void Poll();
         bool allowsExternalPlayback = true;
 
     private:
         double ClockTime() const;
+        void MakeAudioTrack();
+        void ApplyAudioMix();
         std::shared_ptr<PlayerItem> m_Item;
+        std::unique_ptr<MediaAudioTrack> m_Audio;
         std::function<void(PlayerItem*)> m_ItemObserver;
         float m_Rate = 0.0f;
         double m_BaseSeconds = 0.0;
@@ -137,6 +153,9 @@ namespace Platform
     public:
         // error is set when the asset refuses a reader; the reader is still made.
         AssetReader(std::shared_ptr<MediaAsset> asset, std::string& error);
+        ~AssetReader();
+        AssetReader(const AssetReader&) = delete;
+        AssetReader& operator=(const AssetReader&) = delete;
         void SetTimeRange(CMTime start, CMTime duration) { m_Start = start; m_Duration = duration; }
         bool CanAddOutput() const;
         void AddOutput() { m_HasOutput = true; }
@@ -144,11 +163,15 @@ namespace Platform
         void CancelReading();
         int GetStatus() const { return m_Status; }
         const std::string& GetError() const { return m_Error; }
-        // The next frame in the time range; null (and completed) when there is none.
+        // The next frame in the time range; null (and completed) when there is none. A real movie's
+        // frame is decoded ahead; this waits for it while the movie is still coming, and a movie
+        // that fails ends the reading (failed, with the reason).
         SampleBuffer CopyNextSampleBuffer();
 
     private:
+        SampleBuffer CopyNextMovieFrame();
         std::shared_ptr<MediaAsset> m_Asset;
+        std::unique_ptr<Media::MovieDecoder> m_Decoder;
         CMTime m_Start, m_Duration;
         bool m_HasOutput = false;
         int m_Status = kAssetReaderUnknown;

@@ -7,6 +7,7 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/MovieSoundOutput.h"
 #include "Runtime/Misc/PlayerHooks.h"
 #include "Runtime/Misc/RegisterAllClasses.h"
 
@@ -53,6 +54,7 @@ void InstallAudioClassImplementations()
     InstallClass<AudioReverbFilter>(&RegisterClass_AudioReverbFilter);
     InstallClass<AudioReverbZone>(&RegisterClass_AudioReverbZone);
     InstallScriptAudioServices();
+    InstallMovieSoundOutput();
     PlayerHooks hooks = GetPlayerHooks();
     hooks.audioFixedUpdate = &AudioFixedUpdate;
     hooks.audioUpdate = &AudioUpdate;

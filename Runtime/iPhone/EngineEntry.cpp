@@ -11,6 +11,7 @@
 #include "Classes/ShellServices.h"
 #include "Platform/GL/GLESContext.h"
 #include "Platform/GL/GLExtensions.h"
+#include "Platform/Shell/MediaMovie.h"
 #include "Platform/Shell/PlatformLog.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceServices.h"
@@ -223,6 +224,8 @@ bool StartEngine(const char* bundlePath)
         Platform::Exit(1);
         return false;
     }
+    // A movie's frames become textures: none larger than the device takes is decoded.
+    Platform::SetMovieFrameSizeLimit(GetGraphicsCaps().maxTextureSize);
     GetShellServices().startMotionSensors();
     GetShellServices().initTouches();
     return true;

@@ -301,6 +301,12 @@ void ResetShellPlayer()
 ShellPlayerSettings& GetHeadlessPlayerSettings() { return s_Settings; }
 void SetHeadlessPlayerQuitAfterFrames(unsigned long long frames) { s_Driver.quitAfterFrames = frames; }
 unsigned long long GetHeadlessPlayerFrameCount() { return s_Driver.frames; }
+void BeginHeadlessPlayerShellFrame() { RequestCommandLineScreenshot(); }
+bool EndHeadlessPlayerShellFrame()
+{
+    ++s_Driver.frames;
+    return s_Driver.quitAfterFrames != 0 && s_Driver.frames >= s_Driver.quitAfterFrames;
+}
 void SetHeadlessPlayerContextRecreation(unsigned long long afterFrames, bool (*recreate)())
 {
     s_Driver.recreateContextAfterFrames = afterFrames;

@@ -59,6 +59,11 @@ ShellPlayerSettings& GetHeadlessPlayerSettings();
 // "-screenshot PATH" argument is captured on the last of those frames (the first without a count).
 void SetHeadlessPlayerQuitAfterFrames(unsigned long long frames);
 unsigned long long GetHeadlessPlayerFrameCount();
+// A frame the shell draws itself while the engine is paused (a full-screen movie) counts as a
+// frame of the driver: Begin asks for the command-line screenshot as a loop frame would, End
+// counts it and answers true when the frames to quit after are reached.
+void BeginHeadlessPlayerShellFrame();
+bool EndHeadlessPlayerShellFrame();
 // After this many frames (0 never) recreate runs once, before the next frame: the shell replaces
 // the GL context there, as a device does when it takes the context away.
 void SetHeadlessPlayerContextRecreation(unsigned long long afterFrames, bool (*recreate)());

@@ -21,6 +21,7 @@
 #include "fuzz/seeds/LegacyParticleSeeds.h"
 #include "fuzz/seeds/LightingSeeds.h"
 #include "fuzz/seeds/MeshSeeds.h"
+#include "fuzz/seeds/MovieSeeds.h"
 #include "fuzz/seeds/NavMeshSeeds.h"
 #include "fuzz/seeds/NavigationTransferSeeds.h"
 #include "fuzz/seeds/NetworkSeeds.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv)
     CacheSeeds();
     HTTPSeeds();
     ShellSeeds();
+    MovieSeeds(root);
     ProceduralPackageSeeds([](const std::string& name, const std::vector<uint8_t>& bytes) {
         Put("ProceduralPackageFuzzer", name, bytes);
     });

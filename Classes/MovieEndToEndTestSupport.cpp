@@ -1,0 +1,88 @@
+#include "Classes/MovieEndToEndTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace MovieEndToEnd
+{
+    std::string Env(const char* name, const char* fallback)
+    {
+        const char* value = getenv(name);
+        return value != nullptr && value[0] != '\0' ? value : fallback;
+    }
+
+    std::string WriteMovieGame(const std::string& name)
+    {
+        const std::string build = Env("KESTO_BUILD_DIR", ".");
+        const std::string folder = ::testing::TempDir() + name + "/Data";
+        const std::string command = "rm -rf '" + folder + "' && '" + build + "/KestoSampleData' '" + folder +
+            "' -appvariant SamplePlayMovie > /dev/null && ln -s '" + build + "/Data/Managed' '" + folder + "/Managed' && mkdir -p '" +
+            folder + "/Raw'";
+        return system(command.c_str()) == 0 ? folder : "";
+    }
+
+    std::string FixturePath(const char* name)
+    {
+        return Env("KESTO_SOURCE_DIR", ".") + "/Testing/Movies/" + name;
+    }
+
+    std::string ReadFixture(const char* name)
+    {
+        std::ifstream in(FixturePath(name), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    std::string ReadWavChannel(const std::string& path, int& rate, std::basic_string<short>& samples)
+    {
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
+            return "no WAV file at " + path;
+        auto u16 = [&bytes](size_t at) { return (unsigned)(unsigned char)bytes[at] | (unsigned)(unsigned char)bytes[at + 1] << 8; };
+        auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+        int channels = 0, bits = 0;
+        for (size_t at = 12; at + 8 <= bytes.size();)
+        {
+            const std::string id = bytes.substr(at, 4);
+            const size_t size = u32(at + 4);
+            if (id == "fmt " && at + 24 <= bytes.size())
+            {
+                channels = (int)u16(at + 10);
+                rate = (int)u32(at + 12);
+                bits = (int)u16(at + 22);
+            }
+            else if (id == "data" && channels > 0 && bits == 16)
+            {
+                const size_t end = std::min(bytes.size(), at + 8 + size);
+                for (size_t s = at + 8; s + 2 * channels <= end; s += 2 * channels)
+                    samples.push_back((short)u16(s));
+                return "";
+            }
+            at += 8 + size + (size & 1);
+        }
+        return "no 16-bit sound in " + path;
+    }
+
+    double ToneOf(const std::basic_string<short>& samples, int rate, double from, double to, int& peak)
+    {
+        const size_t a = std::min(samples.size(), (size_t)(from * rate)), b = std::min(samples.size(), (size_t)(to * rate));
+        size_t first = 0, last = 0;
+        int ups = 0;
+        peak = 0;
+        for (size_t i = a; i < b; ++i)
+        {
+            peak = std::max(peak, std::abs((int)samples[i]));
+            if (i > a && samples[i - 1] < 0 && samples[i] >= 0)
+            {
+                if (ups++ == 0)
+                    first = i;
+                last = i;
+            }
+        }
+        return ups > 1 ? (ups - 1) * (double)rate / (double)(last - first) : 0.0;
+    }
+}

@@ -1,0 +1,198 @@
+#include "Classes/MovieEndToEndTestSupport.h"
+#include "Classes/SamplePlayerTestSupport.h"
+#include "Platform/Net/LoopbackHTTPServer.h"
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+// Through the real player entry, on the stepped clock: a script of the sample plays a movie full
+// screen in its third frame; the shell draws the movie while the engine waits, and the engine
+// runs again once the movie is over. The movies are the tree's fixtures (Testing/Movies): red for
+// their first second, lime for the next, blue for the last, at 160 x 90; the background is dark
+// green. They play from the data's Raw/ folder (H.264 in MP4, VP8 in WebM) or from a URL of a
+// server on the loopback.
+
+namespace
+{
+    const int kRed[3] = { 255, 0, 0 }, kLime[3] = { 0, 255, 0 }, kBlue[3] = { 0, 0, 255 }, kBackground[3] = { 0, 102, 0 };
+
+    enum MovieSource { kRawMP4, kRawWebM, kLoopbackURL };
+
+    // The movie's -movie argument: a plain name of the data's Raw/ folder, or a URL.
+    std::string PlaceTheMovie(MovieSource source, const std::string& dataFolder, PlatformNet::LoopbackHTTPServer& server)
+    {
+        const char* fixture = source == kRawWebM ? "colours-vp8-vorbis.webm" : "colours-h264-aac.mp4";
+        if (source == kLoopbackURL)
+        {
+            const std::string bytes = MovieEndToEnd::ReadFixture(fixture);
+            // Whole, or from the first byte a range asks for.
+            server.Start([bytes](const PlatformNet::LoopbackRequest& request) {
+                PlatformNet::LoopbackResponse response;
+                const std::string range = request.Header("range");
+                size_t from = 0;
+                if (range.compare(0, 6, "bytes=") == 0)
+                    from = std::min(bytes.size(), (size_t)strtoull(range.c_str() + 6, nullptr, 10));
+                response.body = bytes.substr(from);
+                response.headers.push_back({ "Content-Type", "video/mp4" });
+                response.headers.push_back({ "Accept-Ranges", "bytes" });
+                if (!range.empty())
+                {
+                    response.status = 206;
+                    response.reason = "Partial Content";
+                    response.headers.push_back({ "Content-Range", "bytes " + std::to_string(from) + "-" + std::to_string(bytes.size() - 1) + "/" + std::to_string(bytes.size()) });
+                }
+                return response;
+            });
+            return server.URL("/intro.mp4");
+        }
+        const std::string name = source == kRawWebM ? "intro.webm" : "intro.mp4";
+        const std::string command = "mkdir -p '" + dataFolder + "/Raw' && cp '" + MovieEndToEnd::FixturePath(fixture) + "' '" + dataFolder + "/Raw/" + name + "'";
+        return system(command.c_str()) == 0 ? name : "";
+    }
+
+    // Touches in points of the 320 x 480 view: each (frame, x, y) pressed and released a frame later.
+    std::string WriteTaps(const std::string& name, const std::vector<std::vector<int>>& taps)
+    {
+        const std::string path = ::testing::TempDir() + name + "-taps.plist";
+        std::ofstream out(path);
+        out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>InputSession</key><array>\n";
+        for (const std::vector<int>& tap : taps)
+            for (int step = 0; step < 2; ++step)
+                out << "<dict><key>Frame</key><integer>" << tap[0] + step << "</integer><key>Action</key><string>"
+                    << (step == 0 ? "press" : "release") << "</string><key>X</key><integer>" << tap[1]
+                    << "</integer><key>Y</key><integer>" << tap[2] << "</integer></dict>\n";
+        out << "</array></dict></plist>\n";
+        return path;
+    }
+
+    struct Pixel { int x, y; const int* rgb; const char* what; };
+
+    struct MovieRun
+    {
+        const char* name;
+        int control, scaling, frames;
+        std::vector<std::vector<int>> taps;
+        std::vector<Pixel> pixels;
+        // Whether the engine ran again before the last frame.
+        bool resumes;
+        // Some pixel of this rectangle (pixels, top left origin) is nearly white: the controls' text.
+        int ink[4];
+        MovieSource source;
+        // The reference under Testing/golden the frame is compared with, with its facts.
+        const char* golden = nullptr;
+    };
+
+    std::string CheckInk(const RGBFile& shot, const int rect[4])
+    {
+        if (rect[2] == 0)
+            return "";
+        for (int y = rect[1]; y < rect[1] + rect[3] && y < (int)shot.height; ++y)
+            for (int x = rect[0]; x < rect[0] + rect[2] && x < (int)shot.width; ++x)
+            {
+                const uint8_t* p = &shot.pixels[((size_t)y * shot.width + x) * 3];
+                if (p[0] > 200 && p[1] > 200 && p[2] > 200)
+                    return "";
+            }
+        return "no white ink in the controls' rectangle";
+    }
+
+    void PrintTo(const MovieRun& run, std::ostream* out) { *out << run.name; }
+
+    const MovieRun* s_Run = nullptr;
+    std::string s_Name;
+
+    void PlayTheMovie(const MovieRun& run)
+    {
+        s_Run = &run;
+        s_Name = std::string("e2e-movie-") + run.name;
+        const std::string data = MovieEndToEnd::WriteMovieGame(s_Name);
+        if (data.empty())
+        {
+            fprintf(stderr, "e2e failed: no movie game\n");
+            exit(1);
+        }
+        static PlatformNet::LoopbackHTTPServer server;
+        static std::string s_Movie;
+        s_Movie = PlaceTheMovie(run.source, data, server);
+        std::vector<std::string> args = { "-movie", s_Movie, "-moviecontrol", std::to_string(run.control), "-moviescaling",
+            std::to_string(run.scaling) };
+        if (!run.taps.empty())
+        {
+            args.push_back("-devicesettings");
+            args.push_back(WriteTaps(s_Name, run.taps));
+        }
+        RunCheckedSamplePlayer({ .name = s_Name, .frames = run.frames, .extraArgs = WithSampleSteppedClock(args),
+            .atExit = []() -> std::string {
+                const std::string log = ReadTextFile(SamplePlayerLogPath(s_Name));
+                const char* resumed = "movie: resumed at frame=";
+                const bool didResume = log.find(resumed) != std::string::npos;
+                if (log.find("movie: play " + s_Movie + " at frame=3") == std::string::npos)
+                    return std::string("the script did not ask for the movie");
+                if (didResume != s_Run->resumes)
+                    return std::string(s_Run->resumes ? "the engine did not run again" : "the engine ran while the movie played");
+                return SamplePlayerLogProblem(log, {}, { "Error", "Exception", "Couldn't", "cannot be played", "stopped:" });
+            },
+            .checkScreenshot = [](const RGBFile& shot) -> std::string {
+                for (const Pixel& p : s_Run->pixels)
+                {
+                    const std::string problem = CheckScreenshotPixel(shot, p.x, p.y, p.rgb, p.what, 6);
+                    if (!problem.empty())
+                        return problem;
+                }
+                const std::string ink = CheckInk(shot, s_Run->ink);
+                if (!ink.empty() || s_Run->golden == nullptr)
+                    return ink;
+                const std::string command = "'" + MovieEndToEnd::Env("KESTO_BUILD_DIR", ".") + "/KestoImageCompare' '" + SamplePlayerScreenshotPath(s_Name) +
+                    "' '" + MovieEndToEnd::Env("KESTO_SOURCE_DIR", ".") + "/Testing/golden/" + s_Run->golden + "' 4 >&2";
+                return system(command.c_str()) == 0 ? std::string() : std::string("the frame differs from ") + s_Run->golden;
+            },
+            .passLine = "e2e: the movie was seen", .dataFolder = data });
+    }
+
+    class PlayerFullScreenMovieEndToEnd : public ::testing::TestWithParam<MovieRun> {};
+}
+
+// Frame 20 is about half a second into the movie (the movie starts at frame 4), frame 50 one and a
+// half, frame 80 two and a half. The frame is 640 x 960 pixels, twice the view's points.
+
+INSTANTIATE_TEST_SUITE_P(Runs, PlayerFullScreenMovieEndToEnd, ::testing::Values(
+    MovieRun { "fit", 3, 1, 20, {}, { { 320, 480, kRed, "the frame's middle" }, { 320, 200, kBackground, "above the fitted frame" },
+        { 320, 700, kBackground, "below it" }, { 4, 310, kRed, "its left edge, the width filled" } }, false, { 0, 0, 0, 0 }, kRawMP4 },
+    MovieRun { "fit-second-two", 3, 1, 80, {}, { { 320, 480, kBlue, "the last second's frame" }, { 320, 200, kBackground, "above it" } },
+        false, { 0, 0, 0, 0 }, kRawMP4 },
+    MovieRun { "none", 3, 0, 20, {}, { { 320, 480, kRed, "the frame at its own size" }, { 100, 480, kBackground, "left of it" },
+        { 500, 480, kBackground, "right of it" }, { 320, 360, kBackground, "above it" } }, false, { 0, 0, 0, 0 }, kRawMP4 },
+    MovieRun { "fill", 3, 3, 50, {}, { { 4, 4, kLime, "the top left corner, a second in" }, { 636, 956, kLime, "the bottom right" } },
+        false, { 0, 0, 0, 0 }, kRawMP4 },
+    MovieRun { "aspect-fill", 3, 2, 20, {}, { { 4, 4, kRed, "the top left, cut" }, { 636, 956, kRed, "the bottom right" } }, false,
+        { 0, 0, 0, 0 }, kRawMP4 },
+    MovieRun { "full-controls", 0, 1, 20, {}, { { 320, 480, kRed, "the frame under the controls" } }, false, { 16, 12, 128, 64 }, kRawMP4,
+        "movie-full-controls.png" },
+    MovieRun { "full-controls-pause", 0, 1, 60, { { 8, 24, 458 } }, { { 320, 480, kRed, "the first second's frame, paused" } }, false,
+        { 0, 0, 0, 0 }, kRawMP4 },
+    MovieRun { "full-controls-seek", 0, 1, 20, { { 8, 184, 458 } }, { { 320, 480, kBlue, "the last second, two thirds along the bar" } }, false,
+        { 0, 0, 0, 0 }, kRawMP4 },
+    MovieRun { "full-controls-done", 0, 1, 30, { { 8, 40, 22 } }, {}, true, { 0, 0, 0, 0 }, kRawMP4 },
+    MovieRun { "minimal-controls", 1, 1, 20, {}, { { 320, 480, kRed, "the frame under the controls" } }, false, { 16, 12, 128, 64 }, kRawMP4 },
+    MovieRun { "cancel-on-touch", 2, 1, 30, { { 8, 160, 240 } }, {}, true, { 0, 0, 0, 0 }, kRawMP4 },
+    MovieRun { "to-the-end", 3, 1, 130, {}, {}, true, { 0, 0, 0, 0 }, kRawMP4 },
+    MovieRun { "webm", 3, 3, 50, {}, { { 320, 480, kLime, "the WebM movie's second second" } }, false, { 0, 0, 0, 0 }, kRawWebM },
+    MovieRun { "url", 3, 1, 50, {}, { { 320, 480, kLime, "the streamed movie's second second" }, { 320, 200, kBackground, "above it" } },
+        false, { 0, 0, 0, 0 }, kLoopbackURL },
+    MovieRun { "url-to-the-end", 3, 1, 130, {}, {}, true, { 0, 0, 0, 0 }, kLoopbackURL }),
+    [](const ::testing::TestParamInfo<MovieRun>& info) {
+        std::string name = info.param.name;
+        for (char& c : name)
+            if (c == '-')
+                c = '_';
+        return name;
+    });
+
+TEST_P(PlayerFullScreenMovieEndToEnd, TheMovieIsSeenPlacedAndControlled)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(PlayTheMovie(GetParam()), ::testing::ExitedWithCode(0), "e2e: the movie was seen");
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "Platform/Shell/Media/MovieDecoder.h"
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+// The movie fixtures (Testing/Movies, made by its make-movies) and what the tests look for in them.
+namespace MovieTesting
+{
+    inline std::string FixturePath(const std::string& name)
+    {
+        const char* source = std::getenv("KESTO_SOURCE_DIR");
+        return std::string(source != nullptr ? source : ".") + "/Testing/Movies/" + name;
+    }
+
+    inline std::vector<unsigned char> ReadFixture(const std::string& name)
+    {
+        std::ifstream in(FixturePath(name), std::ios::binary);
+        return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    struct BGRA { int b, g, r, a; };
+
+    // The pixel at the centre of a frame.
+    inline BGRA CentrePixel(const Platform::Media::DecodedFrame& frame)
+    {
+        const unsigned char* p = frame.pixels.data() + (size_t)(frame.height / 2) * frame.bytesPerRow + (size_t)(frame.width / 2) * 4;
+        return { p[0], p[1], p[2], p[3] };
+    }
+
+    // The colour of the colour movies at a time: red, lime, blue for a second each.
+    inline BGRA ColourAt(double seconds)
+    {
+        if (seconds < 1.0)
+            return { 0, 0, 255, 255 };
+        if (seconds < 2.0)
+            return { 0, 255, 0, 255 };
+        return { 255, 0, 0, 255 };
+    }
+
+    // Their tone at a time: 440, 660 and 880 Hz.
+    inline double ToneAt(double seconds)
+    {
+        return seconds < 1.0 ? 440.0 : (seconds < 2.0 ? 660.0 : 880.0);
+    }
+
+    inline bool Near(const BGRA& a, const BGRA& b, int tolerance = 12)
+    {
+        return std::abs(a.b - b.b) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.r - b.r) <= tolerance && a.a == b.a;
+    }
+
+    // Frequency of one channel of interleaved samples, from its rising zero crossings.
+    inline double Frequency(const std::vector<float>& samples, int channels, int rate)
+    {
+        int crossings = 0;
+        size_t first = 0, last = 0;
+        const size_t frames = samples.size() / channels;
+        for (size_t i = 1; i < frames; ++i)
+            if (samples[(i - 1) * channels] < 0.0f && samples[i * channels] >= 0.0f)
+            {
+                if (crossings == 0)
+                    first = i;
+                last = i;
+                ++crossings;
+            }
+        return crossings > 1 ? (crossings - 1) * (double)rate / (double)(last - first) : 0.0;
+    }
+
+    inline float Peak(const std::vector<float>& samples)
+    {
+        float peak = 0.0f;
+        for (float s : samples)
+            peak = std::max(peak, std::fabs(s));
+        return peak;
+    }
+}

@@ -1,0 +1,40 @@
+using System;
+using KestoEngine;
+
+// A start-up variant's script (the sample writer's -appvariant): in its third frame plays the
+// movie the command line names full screen ("-movie PATH", "-moviecontrol N", "-moviescaling N"),
+// over a dark green background, and logs the first frame the engine runs again.
+public class SamplePlayMovie : MonoBehaviour
+{
+    int frame;
+    bool asked;
+    bool resumed;
+
+    static string Argument(string name, string fallback)
+    {
+        string[] args = Environment.GetCommandLineArgs();
+        for (int i = 0; i + 1 < args.Length; ++i)
+            if (args[i] == name)
+                return args[i + 1];
+        return fallback;
+    }
+
+    void Update()
+    {
+        ++frame;
+        if (frame == 3 && !asked)
+        {
+            asked = true;
+            string path = Argument("-movie", "intro.mp4");
+            FullScreenMovieControlMode control = (FullScreenMovieControlMode)int.Parse(Argument("-moviecontrol", "3"));
+            FullScreenMovieScalingMode scaling = (FullScreenMovieScalingMode)int.Parse(Argument("-moviescaling", "1"));
+            Debug.Log("movie: play " + path + " at frame=" + Time.frameCount);
+            Handheld.PlayFullScreenMovie(path, new Color(0.0f, 0.4f, 0.0f, 1.0f), control, scaling);
+        }
+        else if (asked && !resumed)
+        {
+            resumed = true;
+            Debug.Log("movie: resumed at frame=" + Time.frameCount + " time=" + Time.realtimeSinceStartup.ToString("0.00"));
+        }
+    }
+}
