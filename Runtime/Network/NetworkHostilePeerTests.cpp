@@ -385,6 +385,64 @@ TEST_F(HostilePeerTest, EachPeerIsToldOnItsOwn)
     EXPECT_TRUE(log.Contains("Peer " + second.ToString() + " disconnected after 1 call of an unknown name."));
 }
 
+// A stranger that rejoins from new ports for an hour (a join a minute on the test's clock), each
+// time causing four kinds of faults 20 times, writes its lines once: the first join its three
+// lines of each kind, the first three departures their counts, then nothing, well within 64 KB.
+// An honest neighbour connected all along keeps its own record: its one fault is told, and no
+// stranger's count is in it, nor its count in any stranger's line.
+TEST_F(HostilePeerTest, AStrangerRejoiningFromNewPortsForAnHourWritesItsLinesOnce)
+{
+    m_Manager->RegisterRemoteCall("Fire");
+    SystemAddress neighbourSeen;
+    Peer& neighbour = JoinAsClient(&neighbourSeen);
+    LogCapture log;
+    BitStream state;
+    state.WriteUInt8(kStateUpdate);
+    NetworkViewID::Allocated(78).Write(state);
+    state.WriteUInt32(0);
+    Send(neighbour, ServerAddress(), state);
+    neighbour.Flush();
+    ASSERT_TRUE(PumpUntil([&] { return FaultCount(neighbourSeen, kPeerFaultMissingView) == 1; }));
+    EXPECT_EQ(1, log.Count("Received state update for view id' AllocatedID: 78' but the NetworkView doesn't exist"));
+
+    std::vector<size_t> bytesOfJoin;
+    for (int join = 0; join < 60; ++join, s_Clock += 60)
+    {
+        const size_t before = LoggedBytes(log);
+        SystemAddress seen;
+        Peer& stranger = JoinAsClient(&seen);
+        Flood(stranger, 20, [&] {
+            Send(stranger, ServerAddress(), Bytes({ 250, 1 }));
+            Send(stranger, ServerAddress(), Bytes({ 21 }));
+            Call(stranger, "NoSuchCall", CallHeader(NetworkViewID::Scene(0, 3), 1));
+            Send(stranger, ServerAddress(), state);
+        });
+        ASSERT_TRUE(PumpUntil([&] { return FaultCount(seen, kPeerFaultMissingView) == 20 && FaultCount(seen, kPeerFaultUnknownCall) == 20; }));
+        EXPECT_EQ(80u, m_Manager->GetPeerFaults(seen)->GetTotal());
+        stranger.CloseConnection(ServerAddress(), true);
+        ASSERT_TRUE(PumpUntil([&] { return m_Manager->GetConnections().size() == 1; }));
+        m_Peers.pop_back();
+        bytesOfJoin.push_back(LoggedBytes(log) - before);
+        if (join < 3)
+            EXPECT_TRUE(log.Contains("Peer " + seen.ToString() + " disconnected after 20 forged kit notices, 20 unhandled messages, "
+                "20 calls of unknown names, 20 messages for missing views."));
+    }
+    const size_t hour = LoggedBytes(log);
+    printf("an hour of rejoining: %zu bytes of log (%zu the first join, %zu the second, %zu the last)\n", hour, bytesOfJoin[0], bytesOfJoin[1],
+        bytesOfJoin.back());
+    EXPECT_LT(hour, 64u * 1024u);
+    for (size_t join = 3; join < bytesOfJoin.size(); ++join)
+        EXPECT_EQ(0u, bytesOfJoin[join]) << join;
+    EXPECT_EQ(1, log.Count("Further peers from 127.0.0.1 that leave after faults are counted"));
+    EXPECT_EQ(1u, m_Manager->GetPeerFaults(neighbourSeen)->GetTotal());
+
+    // The server stops: the neighbour's own counts, and the later strangers' by address.
+    m_Manager->Disconnect(100, true);
+    EXPECT_EQ(1, log.Count("Further peers from 127.0.0.1 (57) left after 1140 forged kit notices, 1140 unhandled messages, "
+        "1140 calls of unknown names, 1140 messages for missing views."));
+    EXPECT_EQ(1, log.Count("Peer " + neighbourSeen.ToString() + " disconnected after 1 message for a missing view."));
+}
+
 // What a peer may not instantiate is neither played, kept for later players nor passed on: view
 // IDs that are not its own (the server's, a scene's, another player's, the zero ID), given twice
 // or in use, and poses that are not finite, lie beyond 1e7 or turn by a rotation that is not of

@@ -58,7 +58,9 @@ PeerFaultRecord::Telling PeerFaultRecords::Count(const SystemAddress& peer, Peer
     }
     found->second.lastSeen = now;
     m_Addresses[peer.binaryAddress].lastSeen = now;
-    return found->second.record.Count(kind);
+    const PeerFaultRecord::Telling telling = found->second.record.Count(kind);
+    found->second.told = found->second.told || telling != PeerFaultRecord::kTellNothing;
+    return telling;
 }
 
 const PeerFaultRecord* PeerFaultRecords::Find(const SystemAddress& peer) const
@@ -87,7 +89,11 @@ PeerFaultRecords::Address& PeerFaultRecords::AddressOf(uint32_t host, double now
 {
     const auto found = m_Addresses.find(host);
     if (found != m_Addresses.end())
-        return found->second;
+    {
+        if (found->second.connections != 0 || now - found->second.lastSeen < kAddressSeconds)
+            return found->second;
+        Forget(found);
+    }
     if (m_Addresses.size() >= std::min(m_ForgetAt, kMostAddresses))
         MakeRoomForAddress(now);
     Address& address = m_Addresses[host];
@@ -106,7 +112,7 @@ void PeerFaultRecords::Leave(std::map<uint64_t, Connection>::iterator connection
     address.lastSeen = std::max(address.lastSeen, now);
     if (record.GetTotal() != 0)
     {
-        if (written && address.departuresWritten < PeerFaultRecord::kLinesPerKind)
+        if (written && (connection->second.told || address.departuresWritten < PeerFaultRecord::kLinesPerKind))
         {
             if (m_Write)
                 m_Write("Peer " + peer.ToString() + " disconnected after " + record.DescribeCounts() + ".");

@@ -11,15 +11,15 @@
 // its own counts for the line written when it leaves, and one for each address, which outlives
 // its connections. A connection's first lines of each kind are its own, less those the departed
 // connections of its address already wrote, so a peer that rejoins from new ports writes no fresh
-// lines; the first few departures of an address with faults are written one by one, later ones
-// counted in the address's record and written once it is forgotten: an hour after its last
+// lines; the departures of an address with faults are written one by one while they are its first
+// few or wrote lines of their own (a neighbour's), later ones counted in the address's record and written once it is forgotten: an hour after its last
 // fault or departure, when the records are full, or when the server stops. Memory stays bounded:
 // beyond the most records, the oldest are folded into their addresses' or forgotten.
 class PeerFaultRecords
 {
 public:
-    static const size_t kMostConnections = 1024;
-    static const size_t kMostAddresses = 4096;
+    static constexpr size_t kMostConnections = 1024;
+    static constexpr size_t kMostAddresses = 4096;
     static constexpr double kAddressSeconds = 3600.0;
 
     // Where the lines about departures go (the fault lines themselves are the caller's).
@@ -42,6 +42,8 @@ private:
     {
         PeerFaultRecord record;
         double lastSeen = 0;
+        // It wrote lines of its own: its departure is written too.
+        bool told = false;
     };
     struct Address
     {
