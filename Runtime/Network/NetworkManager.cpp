@@ -56,6 +56,7 @@ NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode)
     m_FacilitatorAddress.port = kFacilitatorPort;
     m_ProxyAddress.port = kProxyPort;
     m_ConnectionTesterAddress.port = kConnectionTesterPort;
+    m_PeerFaults.SetClock(m_WallClock);
     m_PeerFaults.SetWriter([this](const std::string& text) {
         if (m_DebugLevel >= 0)
             LogString(text.c_str());

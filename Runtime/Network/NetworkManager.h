@@ -317,7 +317,11 @@ public:
     // Wall-clock seconds for the connect-to-list time-out and the refill of the addresses' shares
     // of view-ID batches; tests inject their own.
     typedef double WallClock();
-    void SetWallClock(WallClock* clock) { m_WallClock = clock; }
+    void SetWallClock(WallClock* clock)
+    {
+        m_WallClock = clock;
+        m_PeerFaults.SetClock(clock);
+    }
     // Connect attempts and their spacing (12 and 500 ms), shortened in tests.
     void SetConnectRetry(int attempts, int intervalMs) { m_ConnectAttempts = attempts; m_ConnectIntervalMs = intervalMs; }
     void SetConnectionLostTime(uint32_t milliseconds);

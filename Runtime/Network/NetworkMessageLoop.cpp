@@ -330,7 +330,7 @@ const PeerFaultRecord* NetworkManager::GetPeerFaults(const SystemAddress& addres
 
 PeerFaultRecord::Telling NetworkManager::CountPeerFault(const SystemAddress& peer, PeerFaultKind kind, PeerFaultLine line)
 {
-    const PeerFaultRecord::Telling telling = m_PeerFaults.Count(peer, kind, m_WallClock());
+    const PeerFaultRecord::Telling telling = m_PeerFaults.Count(peer, kind);
     return line == kPeerFaultNetworkError && m_DebugLevel < 0 ? PeerFaultRecord::kTellNothing : telling;
 }
 
@@ -366,7 +366,7 @@ void NetworkManager::TellPeerFault(const SystemAddress& peer, PeerFaultKind kind
 
 void NetworkManager::ReportPeerScriptException(const SystemAddress& peer, const std::function<void()>& logWhole)
 {
-    const PeerFaultRecord::Telling telling = m_PeerFaults.Count(peer, kPeerFaultScriptException, m_WallClock());
+    const PeerFaultRecord::Telling telling = m_PeerFaults.Count(peer, kPeerFaultScriptException);
     if (telling == PeerFaultRecord::kTellNothing)
         return;
     logWhole();
@@ -377,12 +377,12 @@ void NetworkManager::ReportPeerScriptException(const SystemAddress& peer, const 
 
 void NetworkManager::TellPeerFaults(const SystemAddress& address)
 {
-    m_PeerFaults.Depart(address, m_WallClock());
+    m_PeerFaults.Depart(address);
 }
 
 void NetworkManager::TellAllPeerFaults()
 {
-    m_PeerFaults.DepartAll(m_WallClock());
+    m_PeerFaults.DepartAll();
 }
 
 int NetworkManager::GetDroppedNoticeCount(const SystemAddress& address) const

@@ -28,7 +28,7 @@ namespace
         return address.ToString(false);
     }
 
-    // The keys of the oldest quarter of the entries (lastSeen, key) given.
+    // The keys of the quarter of the entries (time, key) with the earliest times.
     template<class Key>
     std::vector<Key> OldestQuarter(std::vector<std::pair<double, Key> >& entries)
     {
@@ -43,21 +43,23 @@ namespace
     }
 }
 
-PeerFaultRecord::Telling PeerFaultRecords::Count(const SystemAddress& peer, PeerFaultKind kind, double now)
+PeerFaultRecord::Telling PeerFaultRecords::Count(const SystemAddress& peer, PeerFaultKind kind)
 {
     auto found = m_Connections.find(ConnectionKey(peer));
     if (found == m_Connections.end())
     {
+        const double now = m_Clock != nullptr ? m_Clock() : 0.0;
         if (m_Connections.size() >= kMostConnections)
             MakeRoomForConnection(now);
         Address& address = AddressOf(peer.binaryAddress, now);
         Connection connection;
         connection.record.TakeToldLines(address.record);
+        connection.started = now;
+        connection.address = &address;
         ++address.connections;
+        address.lastSeen = now;
         found = m_Connections.emplace(ConnectionKey(peer), connection).first;
     }
-    found->second.lastSeen = now;
-    m_Addresses[peer.binaryAddress].lastSeen = now;
     const PeerFaultRecord::Telling telling = found->second.record.Count(kind);
     found->second.told = found->second.told || telling != PeerFaultRecord::kTellNothing;
     return telling;
@@ -69,15 +71,16 @@ const PeerFaultRecord* PeerFaultRecords::Find(const SystemAddress& peer) const
     return found != m_Connections.end() ? &found->second.record : nullptr;
 }
 
-void PeerFaultRecords::Depart(const SystemAddress& peer, double now)
+void PeerFaultRecords::Depart(const SystemAddress& peer)
 {
     const auto found = m_Connections.find(ConnectionKey(peer));
     if (found != m_Connections.end())
-        Leave(found, now, true);
+        Leave(found, m_Clock != nullptr ? m_Clock() : 0.0, true);
 }
 
-void PeerFaultRecords::DepartAll(double now)
+void PeerFaultRecords::DepartAll()
 {
+    const double now = m_Clock != nullptr ? m_Clock() : 0.0;
     while (!m_Connections.empty())
         Leave(m_Connections.begin(), now, true);
     while (!m_Addresses.empty())
@@ -96,16 +99,14 @@ PeerFaultRecords::Address& PeerFaultRecords::AddressOf(uint32_t host, double now
     }
     if (m_Addresses.size() >= std::min(m_ForgetAt, kMostAddresses))
         MakeRoomForAddress(now);
-    Address& address = m_Addresses[host];
-    address.lastSeen = now;
-    return address;
+    return m_Addresses[host];
 }
 
 void PeerFaultRecords::Leave(std::map<uint64_t, Connection>::iterator connection, double now, bool written)
 {
     const SystemAddress peer = KeyAddress(connection->first);
     const PeerFaultRecord& record = connection->second.record;
-    Address& address = m_Addresses[peer.binaryAddress];
+    Address& address = *connection->second.address;
     address.record.TakeToldLines(record);
     if (address.connections > 0)
         --address.connections;
@@ -162,7 +163,7 @@ void PeerFaultRecords::MakeRoomForConnection(double now)
 {
     std::vector<std::pair<double, uint64_t> > all;
     for (const auto& entry : m_Connections)
-        all.emplace_back(entry.second.lastSeen, entry.first);
+        all.emplace_back(entry.second.started, entry.first);
     for (uint64_t key : OldestQuarter(all))
         Leave(m_Connections.find(key), now, false);
 }

@@ -10,12 +10,26 @@ using NetworkKit::SystemAddress;
 
 namespace
 {
+    double s_Now = 0;
+
     SystemAddress Peer(uint32_t host, uint16_t port)
     {
         SystemAddress address;
         address.binaryAddress = host;
         address.port = port;
         return address;
+    }
+
+    PeerFaultRecord::Telling Count(PeerFaultRecords& records, const SystemAddress& peer, PeerFaultKind kind, double now)
+    {
+        s_Now = now;
+        return records.Count(peer, kind);
+    }
+
+    void Depart(PeerFaultRecords& records, const SystemAddress& peer, double now)
+    {
+        s_Now = now;
+        records.Depart(peer);
     }
 
     struct Written
@@ -40,6 +54,7 @@ TEST(PeerFaultRecords, AnAddressRejoiningFromNewPortsTellsItsFaultsOnceAndItsNei
     PeerFaultRecords records;
     Written written;
     records.SetWriter([&](const std::string& line) { written.lines.push_back(line); });
+    records.SetClock([] { return s_Now; });
     const uint32_t host = 0x0200007Fu;
     const SystemAddress neighbour = Peer(host, 9);
     int toldLines = 0;
@@ -48,14 +63,14 @@ TEST(PeerFaultRecords, AnAddressRejoiningFromNewPortsTellsItsFaultsOnceAndItsNei
     {
         const SystemAddress stranger = Peer(host, uint16_t(1000 + join));
         for (int i = 0; i < 50; ++i)
-            toldLines += records.Count(stranger, kPeerFaultUnknownCall, now) != PeerFaultRecord::kTellNothing ? 1 : 0;
+            toldLines += Count(records, stranger, kPeerFaultUnknownCall, now) != PeerFaultRecord::kTellNothing ? 1 : 0;
         EXPECT_EQ(50u, records.Find(stranger)->GetTotal());
         if (join == 10)
         {
             // The neighbour joined before the stranger's lines ran out: it tells its own.
-            EXPECT_NE(PeerFaultRecord::kTellNothing, records.Count(neighbour, kPeerFaultMissingView, now));
+            EXPECT_NE(PeerFaultRecord::kTellNothing, Count(records, neighbour, kPeerFaultMissingView, now));
         }
-        records.Depart(stranger, now);
+        Depart(records, stranger, now);
         EXPECT_EQ(nullptr, records.Find(stranger));
     }
     EXPECT_EQ(3, toldLines);
@@ -67,18 +82,18 @@ TEST(PeerFaultRecords, AnAddressRejoiningFromNewPortsTellsItsFaultsOnceAndItsNei
 
     // The neighbour leaves, its own line written; an hour later the address is forgotten with
     // the strangers' counts not written one by one, and starts afresh.
-    records.Depart(neighbour, now);
+    Depart(records, neighbour, now);
     EXPECT_EQ(1u, written.Count("Peer 127.0.0.2|9 disconnected after 1 message for a missing view."));
-    EXPECT_EQ(PeerFaultRecord::kTellNothing, records.Count(Peer(host, 4999), kPeerFaultUnknownCall, now + 3599));
-    records.Depart(Peer(host, 4999), now + 3599);
+    EXPECT_EQ(PeerFaultRecord::kTellNothing, Count(records, Peer(host, 4999), kPeerFaultUnknownCall, now + 3599));
+    Depart(records, Peer(host, 4999), now + 3599);
     EXPECT_EQ(0u, written.Count("Further peers from 127.0.0.2 ("));
-    EXPECT_EQ(PeerFaultRecord::kTellLine, records.Count(Peer(host, 5000), kPeerFaultUnknownCall, now + 2 * 3600));
+    EXPECT_EQ(PeerFaultRecord::kTellLine, Count(records, Peer(host, 5000), kPeerFaultUnknownCall, now + 2 * 3600));
     EXPECT_EQ(1u, written.Count("Further peers from 127.0.0.2 (98) left after 4851 calls of unknown names."));
     // Another address's records are forgotten as well once an hour quiet and room is needed.
-    records.Count(Peer(0x0A000001u, 1), kPeerFaultUnhandledMessage, 0);
-    records.Depart(Peer(0x0A000001u, 1), 0);
+    Count(records, Peer(0x0A000001u, 1), kPeerFaultUnhandledMessage, 0);
+    Depart(records, Peer(0x0A000001u, 1), 0);
     for (uint32_t other = 2; other <= 80; ++other)
-        records.Count(Peer(0x0A000000u + other, 1), kPeerFaultUnhandledMessage, now + 2 * 3600);
+        Count(records, Peer(0x0A000000u + other, 1), kPeerFaultUnhandledMessage, now + 2 * 3600);
     EXPECT_EQ(80u, records.GetAddressCount());
 }
 
@@ -90,14 +105,16 @@ TEST(PeerFaultRecords, RecordsStayBoundedAndKeepTheirCounts)
     PeerFaultRecords records;
     Written written;
     records.SetWriter([&](const std::string& line) { written.lines.push_back(line); });
+    records.SetClock([] { return s_Now; });
     for (uint16_t port = 0; port < 5000; ++port)
-        records.Count(Peer(0x0300007Fu, port), kPeerFaultUnknownCall, port);
+        Count(records, Peer(0x0300007Fu, port), kPeerFaultUnknownCall, port);
     EXPECT_LE(records.GetConnectionCount(), PeerFaultRecords::kMostConnections);
     for (uint32_t host = 0; host < 20000; ++host)
-        records.Count(Peer(0x0B000000u + host, 1), kPeerFaultUnhandledMessage, 5000 + host * 0.01);
+        Count(records, Peer(0x0B000000u + host, 1), kPeerFaultUnhandledMessage, 5000 + host * 0.01);
     EXPECT_LE(records.GetAddressCount(), PeerFaultRecords::kMostAddresses);
     EXPECT_LE(records.GetConnectionCount(), PeerFaultRecords::kMostConnections);
-    records.DepartAll(6000);
+    s_Now = 6000;
+    records.DepartAll();
     EXPECT_EQ(0u, records.GetConnectionCount());
     EXPECT_EQ(0u, records.GetAddressCount());
     // Every fault is in some line: those written one by one and those counted by address.
