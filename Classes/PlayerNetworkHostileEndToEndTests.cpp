@@ -347,7 +347,10 @@ TEST(PlayerNetworkEndToEnd, AnHonestNeighbourIsServedWithinFiveSecondsBesideAFul
     const char* seconds = getenv("KESTO_NEIGHBOUR_SECONDS");
     const uint64_t playMs = uint64_t(seconds != nullptr ? atoi(seconds) : 20) * 1000u;
     const std::string folder = FreshFolder("e2e-network-neighbour");
+    // The server's frames outlast the run (a headless frame takes 30 ms or more).
+    setenv("KESTO_NETWORK_SERVER_FRAMES", std::to_string((playMs / 1000u + 60u) * 100u).c_str(), 1);
     const pid_t server = SpawnNetworkRole("server", folder, "");
+    unsetenv("KESTO_NETWORK_SERVER_FRAMES");
     ASSERT_GT(server, 0);
     const uint16_t port = uint16_t(atoi(WaitForServerPort(server, folder).c_str()));
     ASSERT_NE(0, port) << ReadTextFile(folder + "/server.log");

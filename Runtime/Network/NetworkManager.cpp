@@ -132,6 +132,7 @@ void NetworkManager::ResetRunTimeState()
     m_RPCBufferShares.clear();
     m_DroppedNotices = 0;
     TellAllPeerFaults();
+    m_ViewIDBatchShares.Reset(m_ViewIDBatchShareLimits);
     m_Instantiations.clear();
     m_RelayPort = 0;
     for (NetworkView* view : m_AllViews)
