@@ -141,6 +141,13 @@ namespace
         return uint16_t(atoi(port.c_str()));
     }
 
+    // The sample server with its log in the folder; answers its port (0 when it did not start).
+    uint16_t StartSampleServer(const std::string& folder, pid_t& pid)
+    {
+        pid = SpawnNetworkRole("server", folder, "");
+        return pid > 0 ? uint16_t(atoi(WaitForServerPort(pid, folder).c_str())) : 0;
+    }
+
     std::string FreshFolder(const std::string& name)
     {
         const std::string folder = ::testing::TempDir() + name + "-" + std::to_string(getpid());
@@ -298,18 +305,11 @@ TEST(PlayerNetworkEndToEnd, FragmentFloodsBeforeTheHandshakeLeaveTheServerAndThe
 TEST(PlayerNetworkEndToEnd, ADepartedPlayersObjectsAndBufferedCallsGoWithItOnTheSampleServer)
 {
     const std::string folder = FreshFolder("e2e-network-departed");
-    const pid_t server = SpawnNetworkRole("server", folder, "");
-    ASSERT_GT(server, 0);
-    const uint16_t port = uint16_t(atoi(WaitForServerPort(server, folder).c_str()));
+    pid_t server = -1;
+    const uint16_t port = StartSampleServer(folder, server);
     ASSERT_NE(0, port) << ReadTextFile(folder + "/server.log");
     const std::string made = "network OnNetworkInstantiate Sample Network Prefab(Clone)";
-    const auto logged = [&](const std::string& text) {
-        const std::string log = ReadTextFile(folder + "/server.log");
-        size_t count = 0;
-        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
-            ++count;
-        return count;
-    };
+    const auto logged = [&](const std::string& text) { return CountInTextFile(folder + "/server.log", text); };
     {
         RawClient first;
         ASSERT_TRUE(first.Join(port));
@@ -349,10 +349,9 @@ TEST(PlayerNetworkEndToEnd, AnHonestNeighbourIsServedWithinFiveSecondsBesideAFul
     const std::string folder = FreshFolder("e2e-network-neighbour");
     // The server's frames outlast the run (a headless frame takes 30 ms or more).
     setenv("KESTO_NETWORK_SERVER_FRAMES", std::to_string((playMs / 1000u + 60u) * 100u).c_str(), 1);
-    const pid_t server = SpawnNetworkRole("server", folder, "");
+    pid_t server = -1;
+    const uint16_t port = StartSampleServer(folder, server);
     unsetenv("KESTO_NETWORK_SERVER_FRAMES");
-    ASSERT_GT(server, 0);
-    const uint16_t port = uint16_t(atoi(WaitForServerPort(server, folder).c_str()));
     ASSERT_NE(0, port) << ReadTextFile(folder + "/server.log");
 
     RawClient full;
@@ -436,17 +435,10 @@ TEST(PlayerNetworkEndToEnd, AnHonestNeighbourIsServedWithinFiveSecondsBesideAFul
 TEST(PlayerNetworkEndToEnd, AStrangerRejoiningFromNewPortsWritesItsFaultLinesOnceOnTheSampleServer)
 {
     const std::string folder = FreshFolder("e2e-network-rejoin");
-    const pid_t server = SpawnNetworkRole("server", folder, "");
-    ASSERT_GT(server, 0);
-    const uint16_t port = uint16_t(atoi(WaitForServerPort(server, folder).c_str()));
+    pid_t server = -1;
+    const uint16_t port = StartSampleServer(folder, server);
     ASSERT_NE(0, port) << ReadTextFile(folder + "/server.log");
-    const auto logged = [&](const std::string& text) {
-        const std::string log = ReadTextFile(folder + "/server.log");
-        size_t count = 0;
-        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
-            ++count;
-        return count;
-    };
+    const auto logged = [&](const std::string& text) { return CountInTextFile(folder + "/server.log", text); };
     for (int join = 1; join <= 12; ++join)
     {
         RawClient stranger;
@@ -469,10 +461,10 @@ TEST(PlayerNetworkEndToEnd, AStrangerRejoiningFromNewPortsWritesItsFaultLinesOnc
     }
     StopNetworkServer(folder);
     EXPECT_EQ(0, WaitForChild(server, 90));
-    EXPECT_EQ(3u, logged("Call NoSuchCall is not registered"));
-    EXPECT_EQ(3u, logged("Unhandled message 250 from"));
-    EXPECT_EQ(3u, logged("disconnected after 10 unhandled messages, 10 calls of unknown names."));
-    EXPECT_EQ(1u, logged("Further peers from 127.0.0.1 that leave after faults are counted"));
-    EXPECT_EQ(1u, logged("Further peers from 127.0.0.1 (9) left after 90 unhandled messages, 90 calls of unknown names."));
+    EXPECT_EQ(3, logged("Call NoSuchCall is not registered"));
+    EXPECT_EQ(3, logged("Unhandled message 250 from"));
+    EXPECT_EQ(3, logged("disconnected after 10 unhandled messages, 10 calls of unknown names."));
+    EXPECT_EQ(1, logged("Further peers from 127.0.0.1 that leave after faults are counted"));
+    EXPECT_EQ(1, logged("Further peers from 127.0.0.1 (9) left after 90 unhandled messages, 90 calls of unknown names."));
     system(("rm -rf '" + folder + "'").c_str());
 }
