@@ -339,8 +339,9 @@ TEST(PlayerNetworkEndToEnd, ADepartedPlayersObjectsAndBufferedCallsGoWithItOnThe
 // One client at full speed behind 127.0.0.1 on the sample server (each batch used at once: an
 // object made with its first ID and destroyed at once, the next batch asked for, 32 requests in
 // flight, its own buffered calls removed every 2,048 batches) takes its address's share; a
-// neighbour behind the same address then joins and asks for a batch every 2 s: its handshake's
-// batches and each request are answered within 5 s, and neither client is refused.
+// neighbour behind the same address then joins and asks for a batch every 2 s, making an object
+// with the first ID of each: its handshake's batches and each request are answered within 5 s,
+// and neither client is refused.
 // KESTO_NEIGHBOUR_SECONDS sets how long the neighbour plays (20 s).
 TEST(PlayerNetworkEndToEnd, AnHonestNeighbourIsServedWithinFiveSecondsBesideAFullSpeedClientOnTheSampleServer)
 {
@@ -386,12 +387,20 @@ TEST(PlayerNetworkEndToEnd, AnHonestNeighbourIsServedWithinFiveSecondsBesideAFul
     RawClient neighbour;
     ASSERT_TRUE(neighbour.Start(port));
     const auto have = [&] { return neighbour.batches.size() + neighbour.answered.size(); };
+    size_t made = 0;
     const auto pumpBoth = [&](const std::function<bool()>& done, uint64_t limitMs) {
         const uint64_t until = NetworkKit::GetTimeMs() + limitMs;
         while (!done() && NetworkKit::GetTimeMs() < until)
         {
             churn();
             neighbour.Pump();
+            for (; made < have(); ++made)
+            {
+                const size_t handshake = neighbour.batches.size();
+                neighbour.Instantiate(
+                    (made < handshake ? neighbour.batches[made] : neighbour.answered[made - handshake]) * uint32_t(neighbour.batchSize));
+            }
+            neighbour.peer->Flush();
             usleep(1000);
         }
         return done();
