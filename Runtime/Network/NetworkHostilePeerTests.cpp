@@ -424,8 +424,10 @@ TEST_F(HostilePeerTest, AStrangerRejoiningFromNewPortsForAnHourWritesItsLinesOnc
         m_Peers.pop_back();
         bytesOfJoin.push_back(LoggedBytes(log) - before);
         if (join < 3)
+        {
             EXPECT_TRUE(log.Contains("Peer " + seen.ToString() + " disconnected after 20 forged kit notices, 20 unhandled messages, "
                 "20 calls of unknown names, 20 messages for missing views."));
+        }
     }
     const size_t hour = LoggedBytes(log);
     printf("an hour of rejoining: %zu bytes of log (%zu the first join, %zu the second, %zu the last)\n", hour, bytesOfJoin[0], bytesOfJoin[1],

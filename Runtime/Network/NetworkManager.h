@@ -157,7 +157,8 @@ const int kReservedServerViewIDBatches = 1 << 20;
 // worth. Twenty players behind one address each making two objects a second use 0.8 batches a
 // second; one address at full speed takes at most 90,000 batches a day, so the players' part of
 // the space (9,688,842 batches) lasts 107 days against one such address and a day against 100.
-// A request beyond the share waits, and the address's waiting players are served in turn.
+// A request beyond the share waits; the waiting player of the address that took the fewest of
+// late is served first.
 const double kViewIDBatchesPerSecondPerHost = 1.0;
 const double kMostViewIDBatchesPerHost = 3600.0;
 
@@ -358,8 +359,9 @@ public:
     int GetDroppedNoticeCount() const { return m_DroppedNotices; }
     int GetDroppedNoticeCount(const NetworkKit::SystemAddress& address) const;
     // Every error a peer's message causes goes through here: the first lines of each kind are
-    // written (context names the object, 0 none), then one line that further ones are counted;
-    // the counts are written when the peer leaves.
+    // written (context names the object, 0 none; those its address's departed connections wrote
+    // count), then one line that further ones are counted; the counts are written when the peer
+    // leaves (PeerFaultRecords).
     void ReportPeerFault(const NetworkKit::SystemAddress& peer, PeerFaultKind kind, const std::string& text,
         PeerFaultLine line = kPeerFaultNetworkError, int context = 0);
     // The same for a text that costs to build: makeText runs only when the line is written.
