@@ -141,13 +141,6 @@ namespace
         return uint16_t(atoi(port.c_str()));
     }
 
-    // The sample server with its log in the folder; answers its port (0 when it did not start).
-    uint16_t StartSampleServer(const std::string& folder, pid_t& pid)
-    {
-        pid = SpawnNetworkRole("server", folder, "");
-        return pid > 0 ? uint16_t(atoi(WaitForServerPort(pid, folder).c_str())) : 0;
-    }
-
     std::string FreshFolder(const std::string& name)
     {
         const std::string folder = ::testing::TempDir() + name + "-" + std::to_string(getpid());
@@ -195,28 +188,6 @@ namespace
             }
             return false;
         }
-        void Send(const BitStream& message) { peer->Send(message, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, server, false); }
-        void Call(const char* name, const BitStream& arguments)
-        {
-            peer->Call(name, arguments, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, server, false, true, NetworkKit::GetTimeMs());
-        }
-        void AskForBatch() { Call(kRequestViewIDBatchCall, BitStream()); }
-        void Destroy(uint32_t id)
-        {
-            BitStream payload;
-            NetworkViewID::Allocated(id).Write(payload);
-            Call(kNetworkDestroyCall, payload);
-        }
-        // Removes the client's own buffered calls.
-        void RemoveOwnCalls()
-        {
-            BitStream remove;
-            remove.WriteUInt8(kRemoveBufferedCalls);
-            remove.WriteInt32(-1);
-            NetworkViewID().Write(remove);
-            remove.WriteUInt32(0xFFFFFFFFu);
-            Send(remove);
-        }
         void Take(const Packet& packet)
         {
             const uint8_t* bytes = packet.data();
@@ -226,7 +197,7 @@ namespace
                 BitStream init;
                 init.WriteUInt8(kClientInit);
                 init.WriteInt32(1);
-                Send(init);
+                peer->Send(init, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, server, false);
             }
             else if (number == kServerInitReply)
             {
@@ -260,9 +231,39 @@ namespace
             instantiation.viewIDs.push_back(NetworkViewID::Allocated(id));
             BitStream payload;
             instantiation.Write(payload);
-            Call(kNetworkInstantiateCall, payload);
+            peer->Call(kNetworkInstantiateCall, payload, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, server, false, true,
+                NetworkKit::GetTimeMs());
+        }
+        void Send(const BitStream& message) { peer->Send(message, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, server, false); }
+        void Call(const char* name, const BitStream& arguments)
+        {
+            peer->Call(name, arguments, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, server, false, true, NetworkKit::GetTimeMs());
+        }
+        void AskForBatch() { Call(kRequestViewIDBatchCall, BitStream()); }
+        void Destroy(uint32_t id)
+        {
+            BitStream payload;
+            NetworkViewID::Allocated(id).Write(payload);
+            Call(kNetworkDestroyCall, payload);
+        }
+        // Removes the client's own buffered calls.
+        void RemoveOwnCalls()
+        {
+            BitStream remove;
+            remove.WriteUInt8(kRemoveBufferedCalls);
+            remove.WriteInt32(-1);
+            NetworkViewID().Write(remove);
+            remove.WriteUInt32(0xFFFFFFFFu);
+            Send(remove);
         }
     };
+
+    // The sample server with its log in the folder; answers its port (0 when it did not start).
+    uint16_t StartSampleServer(const std::string& folder, pid_t& pid)
+    {
+        pid = SpawnNetworkRole("server", folder, "");
+        return pid > 0 ? uint16_t(atoi(WaitForServerPort(pid, folder).c_str())) : 0;
+    }
 }
 
 // Floods of fragments from connections that never finish the handshake leave the sample server
