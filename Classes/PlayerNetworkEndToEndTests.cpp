@@ -40,9 +40,12 @@ namespace
     }
 
     // The server: its script starts and ends it; told to stop when its only client was refused.
+    // KESTO_NETWORK_SERVER_FRAMES bounds a longer run than the scripts' own.
     [[noreturn]] void RunServer(const std::string& folder)
     {
-        RunSamplePlayerWithFrameHookAndExit(folder + "/server.log", kNetworkChildFrames, [folder](unsigned long long frame) {
+        const char* frames = getenv("KESTO_NETWORK_SERVER_FRAMES");
+        const int bound = frames != nullptr && atoi(frames) > kNetworkChildFrames ? atoi(frames) : kNetworkChildFrames;
+        RunSamplePlayerWithFrameHookAndExit(folder + "/server.log", bound, [folder](unsigned long long frame) {
             static bool stopping = false;
             if (!stopping && frame % 5 == 0 && ReadTextFile(folder + "/client-done") == "done")
             {

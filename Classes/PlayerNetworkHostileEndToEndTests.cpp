@@ -149,29 +149,39 @@ namespace
     }
 
     // A raw client of the kit: connects, sends the client init, and keeps the instantiations it
-    // is sent; its batches come with the server's reply.
+    // is sent; its batches come with the server's reply, and later as answers to its requests.
     struct RawClient
     {
         std::unique_ptr<Peer, void (*)(Peer*)> peer { Peer::Create(), &Peer::Destroy };
         NetworkKit::SystemAddress server;
         std::vector<uint32_t> batches;
+        std::vector<uint32_t> answered;
         int batchSize = 0;
         int instantiations = 0;
 
-        bool Join(uint16_t port)
+        bool Join(uint16_t port) { return Start(port) && PumpUntil([&] { return batchSize != 0; }); }
+        // Connects; the reply comes as the client is pumped.
+        bool Start(uint16_t port)
         {
             peer->RegisterCall(kNetworkInstantiateCall, [this](BitStream&, const Packet&, uint64_t, const std::string&) { ++instantiations; });
+            peer->RegisterCall(kReceiveViewIDBatchCall, [this](BitStream& arguments, const Packet&, uint64_t, const std::string&) {
+                uint32_t batch = 0;
+                if (arguments.ReadUInt32(batch))
+                    answered.push_back(batch);
+            });
             NetworkKit::SystemAddress::FromDotted("127.0.0.1", port, server);
-            if (!peer->Startup(2, 1, 0) || !peer->Connect("127.0.0.1", port, "", 0, 20, 500))
-                return false;
-            return PumpUntil([&] { return batchSize != 0; });
+            return peer->Startup(2, 1, 0) && peer->Connect("127.0.0.1", port, "", 0, 20, 500);
+        }
+        void Pump()
+        {
+            while (std::unique_ptr<Packet> packet = peer->Receive())
+                Take(*packet);
         }
         bool PumpUntil(const std::function<bool()>& done)
         {
             for (int i = 0; i < Testing::ScaledSeconds(20) * 200; ++i)
             {
-                while (std::unique_ptr<Packet> packet = peer->Receive())
-                    Take(*packet);
+                Pump();
                 if (done())
                     return true;
                 usleep(5000);
@@ -224,7 +234,36 @@ namespace
             peer->Call(kNetworkInstantiateCall, payload, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, server, false, true,
                 NetworkKit::GetTimeMs());
         }
+        void Send(const BitStream& message) { peer->Send(message, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, server, false); }
+        void Call(const char* name, const BitStream& arguments)
+        {
+            peer->Call(name, arguments, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, server, false, true, NetworkKit::GetTimeMs());
+        }
+        void AskForBatch() { Call(kRequestViewIDBatchCall, BitStream()); }
+        void Destroy(uint32_t id)
+        {
+            BitStream payload;
+            NetworkViewID::Allocated(id).Write(payload);
+            Call(kNetworkDestroyCall, payload);
+        }
+        // Removes the client's own buffered calls.
+        void RemoveOwnCalls()
+        {
+            BitStream remove;
+            remove.WriteUInt8(kRemoveBufferedCalls);
+            remove.WriteInt32(-1);
+            NetworkViewID().Write(remove);
+            remove.WriteUInt32(0xFFFFFFFFu);
+            Send(remove);
+        }
     };
+
+    // The sample server with its log in the folder; answers its port (0 when it did not start).
+    uint16_t StartSampleServer(const std::string& folder, pid_t& pid)
+    {
+        pid = SpawnNetworkRole("server", folder, "");
+        return pid > 0 ? uint16_t(atoi(WaitForServerPort(pid, folder).c_str())) : 0;
+    }
 }
 
 // Floods of fragments from connections that never finish the handshake leave the sample server
@@ -267,18 +306,11 @@ TEST(PlayerNetworkEndToEnd, FragmentFloodsBeforeTheHandshakeLeaveTheServerAndThe
 TEST(PlayerNetworkEndToEnd, ADepartedPlayersObjectsAndBufferedCallsGoWithItOnTheSampleServer)
 {
     const std::string folder = FreshFolder("e2e-network-departed");
-    const pid_t server = SpawnNetworkRole("server", folder, "");
-    ASSERT_GT(server, 0);
-    const uint16_t port = uint16_t(atoi(WaitForServerPort(server, folder).c_str()));
+    pid_t server = -1;
+    const uint16_t port = StartSampleServer(folder, server);
     ASSERT_NE(0, port) << ReadTextFile(folder + "/server.log");
     const std::string made = "network OnNetworkInstantiate Sample Network Prefab(Clone)";
-    const auto logged = [&](const std::string& text) {
-        const std::string log = ReadTextFile(folder + "/server.log");
-        size_t count = 0;
-        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
-            ++count;
-        return count;
-    };
+    const auto logged = [&](const std::string& text) { return CountInTextFile(folder + "/server.log", text); };
     {
         RawClient first;
         ASSERT_TRUE(first.Join(port));
@@ -302,5 +334,147 @@ TEST(PlayerNetworkEndToEnd, ADepartedPlayersObjectsAndBufferedCallsGoWithItOnThe
     EXPECT_EQ(0, WaitForChild(server, 90));
     const std::string log = ReadTextFile(folder + "/server.log");
     EXPECT_EQ(std::string::npos, log.find("Error")) << log;
+    system(("rm -rf '" + folder + "'").c_str());
+}
+
+// One client at full speed behind 127.0.0.1 on the sample server (each batch used at once: an
+// object made with its first ID and destroyed at once, the next batch asked for, 32 requests in
+// flight, its own buffered calls removed every 2,048 batches) takes its address's share; a
+// neighbour behind the same address then joins and asks for a batch every 2 s, making an object
+// with the first ID of each: its handshake's batches and each request are answered within 5 s,
+// and neither client is refused.
+// KESTO_NEIGHBOUR_SECONDS sets how long the neighbour plays (20 s).
+TEST(PlayerNetworkEndToEnd, AnHonestNeighbourIsServedWithinFiveSecondsBesideAFullSpeedClientOnTheSampleServer)
+{
+    const char* seconds = getenv("KESTO_NEIGHBOUR_SECONDS");
+    const uint64_t playMs = uint64_t(seconds != nullptr ? atoi(seconds) : 20) * 1000u;
+    const std::string folder = FreshFolder("e2e-network-neighbour");
+    // The server's frames outlast the run (a headless frame takes 30 ms or more).
+    setenv("KESTO_NETWORK_SERVER_FRAMES", std::to_string((playMs / 1000u + 60u) * 100u).c_str(), 1);
+    pid_t server = -1;
+    const uint16_t port = StartSampleServer(folder, server);
+    unsetenv("KESTO_NETWORK_SERVER_FRAMES");
+    ASSERT_NE(0, port) << ReadTextFile(folder + "/server.log");
+
+    RawClient full;
+    ASSERT_TRUE(full.Join(port));
+    size_t used = 0;
+    int inFlight = 0;
+    const auto churn = [&] {
+        full.Pump();
+        for (; used < full.answered.size(); ++used, --inFlight)
+        {
+            const uint32_t id = full.answered[used] * uint32_t(full.batchSize);
+            full.Instantiate(id);
+            full.Destroy(id);
+            if (used % 2048 == 2047)
+                full.RemoveOwnCalls();
+        }
+        for (; inFlight < 32; ++inFlight)
+            full.AskForBatch();
+        full.peer->Flush();
+    };
+    // The share holds an hour's worth: taken in seconds at full speed.
+    const uint64_t start = NetworkKit::GetTimeMs();
+    while (full.answered.size() < size_t(kMostViewIDBatchesPerHost) - 2 && NetworkKit::GetTimeMs() - start < uint64_t(Testing::ScaledSeconds(60)) * 1000u)
+    {
+        churn();
+        usleep(1000);
+    }
+    const uint64_t drained = NetworkKit::GetTimeMs();
+    ASSERT_GE(full.answered.size(), size_t(kMostViewIDBatchesPerHost) - 2);
+    printf("the full-speed client took %zu batches in %.1f s\n", full.answered.size(), double(drained - start) / 1000.0);
+
+    RawClient neighbour;
+    ASSERT_TRUE(neighbour.Start(port));
+    const auto have = [&] { return neighbour.batches.size() + neighbour.answered.size(); };
+    size_t made = 0;
+    const auto pumpBoth = [&](const std::function<bool()>& done, uint64_t limitMs) {
+        const uint64_t until = NetworkKit::GetTimeMs() + limitMs;
+        while (!done() && NetworkKit::GetTimeMs() < until)
+        {
+            churn();
+            neighbour.Pump();
+            for (; made < have(); ++made)
+            {
+                const size_t handshake = neighbour.batches.size();
+                neighbour.Instantiate(
+                    (made < handshake ? neighbour.batches[made] : neighbour.answered[made - handshake]) * uint32_t(neighbour.batchSize));
+            }
+            neighbour.peer->Flush();
+            usleep(1000);
+        }
+        return done();
+    };
+    const uint64_t limitMs = uint64_t(Testing::ScaledSeconds(5)) * 1000u;
+    uint64_t asked = NetworkKit::GetTimeMs();
+    ASSERT_TRUE(pumpBoth([&] { return neighbour.batchSize != 0 && have() > 0; }, limitMs + 10000)) << "no batch for the neighbour";
+    uint64_t worst = NetworkKit::GetTimeMs() - asked;
+    printf("the neighbour's first batch came %.2f s after it connected\n", double(worst) / 1000.0);
+    int requests = 0;
+    const size_t fullBefore = full.answered.size();
+    const uint64_t playStart = NetworkKit::GetTimeMs();
+    while (NetworkKit::GetTimeMs() - playStart < playMs)
+    {
+        const size_t had = have();
+        neighbour.AskForBatch();
+        neighbour.peer->Flush();
+        asked = NetworkKit::GetTimeMs();
+        ++requests;
+        EXPECT_TRUE(pumpBoth([&] { return have() > had; }, limitMs)) << "request " << requests;
+        worst = std::max(worst, NetworkKit::GetTimeMs() - asked);
+        pumpBoth([] { return false; }, uint64_t(std::max<int64_t>(0, int64_t(asked + 2000) - int64_t(NetworkKit::GetTimeMs()))));
+    }
+    const double played = double(NetworkKit::GetTimeMs() - playStart) / 1000.0;
+    printf("the neighbour's worst wait %.2f s over %d requests in %.0f s; the full-speed client took %zu batches meanwhile (%.2f a second)\n",
+        double(worst) / 1000.0, requests, played, full.answered.size() - fullBefore, double(full.answered.size() - fullBefore) / played);
+    EXPECT_LE(worst, limitMs);
+    EXPECT_LE(double(full.answered.size() - fullBefore), played * kViewIDBatchesPerSecondPerHost + 2);
+
+    StopNetworkServer(folder);
+    EXPECT_EQ(0, WaitForChild(server, 90));
+    const std::string log = ReadTextFile(folder + "/server.log");
+    EXPECT_EQ(std::string::npos, log.find("was refused")) << log.substr(0, 4000);
+    EXPECT_EQ(std::string::npos, log.find("Error")) << log.substr(0, 4000);
+    system(("rm -rf '" + folder + "'").c_str());
+}
+
+// A stranger that rejoins the sample server from new ports, each time calling an unknown name
+// and sending an unknown message, writes its lines once: three of each kind, three departures,
+// and the later departures' counts in one line when the server stops.
+TEST(PlayerNetworkEndToEnd, AStrangerRejoiningFromNewPortsWritesItsFaultLinesOnceOnTheSampleServer)
+{
+    const std::string folder = FreshFolder("e2e-network-rejoin");
+    pid_t server = -1;
+    const uint16_t port = StartSampleServer(folder, server);
+    ASSERT_NE(0, port) << ReadTextFile(folder + "/server.log");
+    const auto logged = [&](const std::string& text) { return CountInTextFile(folder + "/server.log", text); };
+    for (int join = 1; join <= 12; ++join)
+    {
+        RawClient stranger;
+        ASSERT_TRUE(stranger.Join(port));
+        for (int i = 0; i < 10; ++i)
+        {
+            BitStream header;
+            NetworkViewID::Scene(0, 1).Write(header);
+            header.WriteBits(1, 3);
+            stranger.Call("NoSuchCall", header);
+            BitStream unknown;
+            unknown.WriteUInt8(250);
+            stranger.Send(unknown);
+        }
+        stranger.peer->Flush();
+        stranger.PumpUntil([&, until = NetworkKit::GetTimeMs() + 300] { return NetworkKit::GetTimeMs() >= until; });
+        stranger.peer->CloseConnection(stranger.server, true);
+        const std::string left = "network OnPlayerDisconnected player=" + std::to_string(join);
+        EXPECT_TRUE(stranger.PumpUntil([&] { return logged(left) == 1; })) << left;
+    }
+    StopNetworkServer(folder);
+    EXPECT_EQ(0, WaitForChild(server, 90));
+    EXPECT_EQ(3, logged("Call NoSuchCall is not registered"));
+    EXPECT_EQ(3, logged("Unhandled message 250 from"));
+    EXPECT_EQ(3, logged("disconnected after 10 unhandled messages, 10 calls of unknown names."));
+    EXPECT_EQ(1, logged("Further peers from 127.0.0.1 that leave after faults are counted"));
+    EXPECT_EQ(1, logged("Further peers from 127.0.0.1 (9) left after 90 unhandled messages, 90 calls of unknown names."));
     system(("rm -rf '" + folder + "'").c_str());
 }

@@ -385,13 +385,76 @@ TEST_F(HostilePeerTest, EachPeerIsToldOnItsOwn)
     EXPECT_TRUE(log.Contains("Peer " + second.ToString() + " disconnected after 1 call of an unknown name."));
 }
 
+// A stranger that rejoins from new ports for an hour (a join a minute on the test's clock), each
+// time causing four kinds of faults 20 times, writes its lines once: the first join its three
+// lines of each kind, the first three departures their counts, then nothing, well within 64 KB.
+// An honest neighbour connected all along keeps its own record: its one fault is told, and no
+// stranger's count is in it, nor its count in any stranger's line.
+TEST_F(HostilePeerTest, AStrangerRejoiningFromNewPortsForAnHourWritesItsLinesOnce)
+{
+    m_Manager->RegisterRemoteCall("Fire");
+    SystemAddress neighbourSeen;
+    Peer& neighbour = JoinAsClient(&neighbourSeen);
+    LogCapture log;
+    BitStream state;
+    state.WriteUInt8(kStateUpdate);
+    NetworkViewID::Allocated(78).Write(state);
+    state.WriteUInt32(0);
+    Send(neighbour, ServerAddress(), state);
+    neighbour.Flush();
+    ASSERT_TRUE(PumpUntil([&] { return FaultCount(neighbourSeen, kPeerFaultMissingView) == 1; }));
+    EXPECT_EQ(1, log.Count("Received state update for view id' AllocatedID: 78' but the NetworkView doesn't exist"));
+
+    std::vector<size_t> bytesOfJoin;
+    for (int join = 0; join < 60; ++join, s_Clock += 60)
+    {
+        const size_t before = LoggedBytes(log);
+        SystemAddress seen;
+        Peer& stranger = JoinAsClient(&seen);
+        Flood(stranger, 20, [&] {
+            Send(stranger, ServerAddress(), Bytes({ 250, 1 }));
+            Send(stranger, ServerAddress(), Bytes({ 21 }));
+            Call(stranger, "NoSuchCall", CallHeader(NetworkViewID::Scene(0, 3), 1));
+            Send(stranger, ServerAddress(), state);
+        });
+        ASSERT_TRUE(PumpUntil([&] { return FaultCount(seen, kPeerFaultMissingView) == 20 && FaultCount(seen, kPeerFaultUnknownCall) == 20; }));
+        EXPECT_EQ(80u, m_Manager->GetPeerFaults(seen)->GetTotal());
+        stranger.CloseConnection(ServerAddress(), true);
+        ASSERT_TRUE(PumpUntil([&] { return m_Manager->GetConnections().size() == 1; }));
+        m_Peers.pop_back();
+        bytesOfJoin.push_back(LoggedBytes(log) - before);
+        if (join < 3)
+        {
+            EXPECT_TRUE(log.Contains("Peer " + seen.ToString() + " disconnected after 20 forged kit notices, 20 unhandled messages, "
+                "20 calls of unknown names, 20 messages for missing views."));
+        }
+    }
+    const size_t hour = LoggedBytes(log);
+    printf("an hour of rejoining: %zu bytes of log (%zu the first join, %zu the second, %zu the last)\n", hour, bytesOfJoin[0], bytesOfJoin[1],
+        bytesOfJoin.back());
+    EXPECT_LT(hour, 64u * 1024u);
+    for (size_t join = 3; join < bytesOfJoin.size(); ++join)
+        EXPECT_EQ(0u, bytesOfJoin[join]) << join;
+    EXPECT_EQ(1, log.Count("Further peers from 127.0.0.1 that leave after faults are counted"));
+    EXPECT_EQ(1u, m_Manager->GetPeerFaults(neighbourSeen)->GetTotal());
+
+    // The server stops: the neighbour's own counts, and the later strangers' by address.
+    m_Manager->Disconnect(100, true);
+    EXPECT_EQ(1, log.Count("Further peers from 127.0.0.1 (57) left after 1140 forged kit notices, 1140 unhandled messages, "
+        "1140 calls of unknown names, 1140 messages for missing views."));
+    EXPECT_EQ(1, log.Count("Peer " + neighbourSeen.ToString() + " disconnected after 1 message for a missing view."));
+}
+
 // What a peer may not instantiate is neither played, kept for later players nor passed on: view
 // IDs that are not its own (the server's, a scene's, another player's, the zero ID), given twice
 // or in use, and poses that are not finite, lie beyond 1e7 or turn by a rotation that is not of
-// unit length. Each case comes from a client of its own, since a peer's refusals are told only a
-// few times. A client's own instantiation with the IDs the server gave it passes.
+// unit length. Each case comes from a client of its own, connected until the end, since a peer's
+// refusals are told only a few times (and those of an address's departed connections count for
+// its later ones). A client's own instantiation with the IDs the server gave it passes.
 TEST_F(HostilePeerTest, InstantiationsAreCheckedBeforeTheyArePlayedKeptOrPassedOn)
 {
+    m_Manager->Disconnect(0, true);
+    ASSERT_EQ(0, m_Manager->InitializeServer(32, 0, false));
     JoinAsClient();
     const int otherPlayer = m_Manager->GetConnections().back();
     // IDs the cases name by role: the sender's first own ID, and the other player's.
@@ -444,22 +507,22 @@ TEST_F(HostilePeerTest, InstantiationsAreCheckedBeforeTheyArePlayedKeptOrPassedO
         client.Flush();
         ASSERT_TRUE(PumpUntil([&] { return FaultCount(attacker, kPeerFaultRefusedInstantiation) == 1; }));
         EXPECT_TRUE(log.Contains(std::string("was refused: ") + reason + ".")) << (log.entries().empty() ? "" : log.entries().back());
-        client.CloseConnection(ServerAddress(), true);
-        ASSERT_TRUE(PumpUntil([&] { return m_Manager->GetConnections().size() == 1; }));
     }
     PumpFor(100);
     EXPECT_EQ(objects, CountGameObjects());
     EXPECT_TRUE(m_Manager->GetRPCBuffer().empty());
     EXPECT_EQ(0, m_InstantiationsReceived);
 
-    // A client's own: played with its ID, kept and passed on once; the same IDs again are in use.
+    // A client's own: played with its ID, kept and passed on once to each other client; the same
+    // IDs again are in use.
     SystemAddress attacker;
     Peer& client = JoinAsClient(&attacker);
     const NetworkViewID ownID = firstOwnedBy(m_Manager->GetConnections().back());
+    const int receivers = int(m_Manager->GetConnections().size()) - 1;
     const float turned[7] = { 1e7f, -5, 3, 0, 0.70710677f, 0, 0.70710677f };
     Call(client, kNetworkInstantiateCall, Instantiation(kViewedGUID, turned, { ownID }));
     client.Flush();
-    ASSERT_TRUE(PumpUntil([&] { return m_InstantiationsReceived == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return m_InstantiationsReceived == receivers; }));
     NetworkView* clone = m_Manager->FindNetworkView(ownID);
     ASSERT_NE(nullptr, clone);
     EXPECT_STREQ("Viewed(Clone)", clone->GetGameObjectPtr()->GetName());
@@ -471,7 +534,7 @@ TEST_F(HostilePeerTest, InstantiationsAreCheckedBeforeTheyArePlayedKeptOrPassedO
     PumpFor(50);
     EXPECT_EQ(objects + 1, CountGameObjects());
     EXPECT_EQ(1u, m_Manager->GetRPCBuffer().size());
-    EXPECT_EQ(1, m_InstantiationsReceived);
+    EXPECT_EQ(receivers, m_InstantiationsReceived);
 }
 
 // Replays of an instantiation stop at the player's limit of live instantiated objects, so the
@@ -723,53 +786,131 @@ TEST_F(HostilePeerTest, DamagedSealedFramesAreToldThreeTimesThenCountedAndThePee
     m_Manager->GetPeer()->SetWireObserver(nullptr);
 }
 
-// A player that uses each batch at once and asks for the next takes only its share over the
-// server's life, and the players of its address together theirs, reconnecting or not; each
-// refusal goes through the fault record. A player of another address still gets batches, and
-// the last batches of the space are the server's own: its views still get IDs. (Small shares and
-// a space of 64 batches stand for the real ones.)
-TEST_F(HostilePeerTest, UsedAndDestroyedBatchesStopAtThePlayersAndTheAddresssSharesAndTheServerKeepsItsReserve)
+// The players of one address share its batches, which refill at a steady rate (here a batch a
+// second up to 8, on the test's clock). A player that asks at full speed takes the share; its
+// further requests wait, with no reply and no line, and are answered as the share refills, after
+// its neighbour's, who took fewer: the neighbour's handshake is answered within 2 s and each
+// request it makes while playing within 1 s. Reconnecting buys nothing: the handshake's batches
+// come from the share. A player may have only so many requests waiting.
+TEST_F(HostilePeerTest, AnAddresssShareRefillsAndItsPlayersTakeTurnsAtIt)
 {
-    const int perPlayer = 10, perHost = 16, reserve = 8;
-    m_Manager->SetViewIDBatchLimits(perPlayer, perHost, reserve);
+    m_Manager->SetViewIDBatchShareLimits({ 1.0, 8.0, 40 });
+    m_Manager->SetMaxUnusedViewIDBatches(1000);
+    const ViewIDBatchShares& shares = m_Manager->GetViewIDBatchShares();
+    struct Client
+    {
+        Peer* peer = nullptr;
+        SystemAddress seen;
+        int player = 0;
+        std::vector<uint32_t> batches;
+    };
+    const auto join = [&](Client& client) {
+        client.peer = &JoinAsClient(&client.seen);
+        client.player = m_Manager->GetConnections().back();
+        client.peer->RegisterCall(kReceiveViewIDBatchCall, [&client](BitStream& arguments, const Packet&, uint64_t, const std::string&) {
+            uint32_t batch = 0;
+            if (arguments.ReadUInt32(batch))
+                client.batches.push_back(batch);
+        });
+    };
+    const auto ask = [&](Client& client, int requests) {
+        for (int i = 0; i < requests; ++i)
+            Call(*client.peer, kRequestViewIDBatchCall, BitStream());
+        client.peer->Flush();
+    };
+    const auto waiting = [&](const Client& client) { return shares.GetWaiting(client.seen.binaryAddress, client.player); };
+
+    LogCapture log;
+    Client attacker, neighbour;
+    join(attacker);
+    EXPECT_EQ(2, m_Manager->GetViewIDBatchesGiven(attacker.player));
+    ask(attacker, 30);
+    ASSERT_TRUE(PumpUntil([&] { return attacker.batches.size() == 6 && waiting(attacker) == 24; })) << attacker.batches.size();
+
+    // The neighbour's handshake finds the share empty: its batches follow, the second in line.
+    join(neighbour);
+    ASSERT_EQ(attacker.seen.binaryAddress, neighbour.seen.binaryAddress);
+    EXPECT_EQ(0, m_Manager->GetViewIDBatchesGiven(neighbour.player));
+    EXPECT_EQ(2, waiting(neighbour));
+    for (int second = 1; second <= 4; ++second)
+    {
+        s_Clock += 1;
+        const size_t attackers = size_t(6 + std::max(0, second - 2)), neighbours = size_t(std::min(second, 2));
+        ASSERT_TRUE(PumpUntil([&] { return attacker.batches.size() == attackers && neighbour.batches.size() == neighbours; }))
+            << second << ": " << attacker.batches.size() << " " << neighbour.batches.size();
+    }
+    // Playing, it asks now and then: each request is answered within a second of the clock.
+    for (int request = 0; request < 5; ++request)
+    {
+        const size_t had = neighbour.batches.size();
+        ask(neighbour, 1);
+        ASSERT_TRUE(PumpUntil([&] { return waiting(neighbour) == 1; }));
+        s_Clock += 1;
+        ASSERT_TRUE(PumpUntil([&] { return neighbour.batches.size() == had + 1; })) << request;
+    }
+    EXPECT_EQ(0, log.Count("was refused"));
+
+    // Reconnecting buys nothing: the new connection's handshake waits like any request.
+    attacker.peer->CloseConnection(ServerAddress(), true);
+    ASSERT_TRUE(PumpUntil([&] { return m_Manager->GetConnections().size() == 1; }));
+    Client again;
+    join(again);
+    EXPECT_EQ(0, m_Manager->GetViewIDBatchesGiven(again.player));
+    EXPECT_EQ(2, waiting(again));
+    // Beyond its most waiting, a player's requests are refused, told through its fault record.
+    ask(again, 50);
+    ASSERT_TRUE(PumpUntil([&] { return FaultCount(again.seen, kPeerFaultRefusedBatch) == 12; })) << FaultCount(again.seen, kPeerFaultRefusedBatch);
+    EXPECT_EQ(40, waiting(again));
+    EXPECT_EQ(3, log.Count("(player " + std::to_string(again.player) + ") was refused: 40 of its requests wait for its address's share already"));
+    // Every kept request is answered as the share refills.
+    for (int second = 0; second < 60 && again.batches.size() < 40; ++second)
+    {
+        s_Clock += 1;
+        PumpFor(10);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return again.batches.size() == 40; })) << again.batches.size();
+    EXPECT_FALSE(shares.HasWaiting());
+    std::set<uint32_t> distinct(attacker.batches.begin(), attacker.batches.end());
+    distinct.insert(neighbour.batches.begin(), neighbour.batches.end());
+    distinct.insert(again.batches.begin(), again.batches.end());
+    EXPECT_EQ(attacker.batches.size() + neighbour.batches.size() + again.batches.size(), distinct.size());
+}
+
+// A player that uses each batch at once and asks for the next takes only its own share over the
+// server's life, whatever its address's; each refusal goes through the fault record. Players of
+// other addresses still get batches, and the last batches of the space are the server's own: its
+// views still get IDs. (Small shares and a space of 64 batches stand for the real ones.)
+TEST_F(HostilePeerTest, UsedAndDestroyedBatchesStopAtThePlayersShareAndTheServerKeepsItsReserve)
+{
+    const int perPlayer = 10, reserve = 8;
+    m_Manager->SetViewIDBatchLimits(perPlayer, reserve);
     m_Manager->SetMaxUnusedViewIDBatches(1000);
     ViewIDBatchPool& pool = m_Manager->GetViewIDPool();
     pool.Reset(int(ViewIDBatchPool::kViewIDSpace / 64), 100, 0, -1);
     pool.FeedOwnBatch(m_Manager->AssignViewIDBatch(0));
-    const auto useAndDestroy = [&](Peer& client, int requests, const std::function<bool()>& done) {
-        std::vector<uint32_t> batches;
-        client.RegisterCall(kReceiveViewIDBatchCall, [&](BitStream& arguments, const Packet&, uint64_t, const std::string&) {
-            uint32_t batch = 0;
-            if (arguments.ReadUInt32(batch))
-                batches.push_back(batch);
-        });
-        for (int i = 0; i < requests; ++i)
-            Call(client, kRequestViewIDBatchCall, BitStream());
-        client.Flush();
-        EXPECT_TRUE(PumpUntil(done));
-        return batches.size();
-    };
-
     LogCapture log;
     SystemAddress first;
     Peer& a = JoinAsClient(&first);
     const int playerA = m_Manager->GetConnections().back();
+    std::vector<uint32_t> batches;
+    a.RegisterCall(kReceiveViewIDBatchCall, [&](BitStream& arguments, const Packet&, uint64_t, const std::string&) {
+        uint32_t batch = 0;
+        if (arguments.ReadUInt32(batch))
+            batches.push_back(batch);
+    });
+    for (int i = 0; i < 30; ++i)
+        Call(a, kRequestViewIDBatchCall, BitStream());
+    a.Flush();
     // Batches of this size come one with the handshake.
-    EXPECT_EQ(size_t(perPlayer - 1), useAndDestroy(a, 30, [&] { return FaultCount(first, kPeerFaultRefusedBatch) == 30u - (perPlayer - 1); }));
+    ASSERT_TRUE(PumpUntil([&] { return FaultCount(first, kPeerFaultRefusedBatch) == 30u - (perPlayer - 1); }));
+    EXPECT_EQ(size_t(perPlayer - 1), batches.size());
     EXPECT_EQ(perPlayer, m_Manager->GetViewIDBatchesGiven(playerA));
     EXPECT_EQ(3, log.Count("(player " + std::to_string(playerA) + ") was refused: the player has been given 10 batches, the most a player may take."));
-
-    // The same address again: its handshake's batch and five more, then the address's share.
-    a.CloseConnection(ServerAddress(), true);
-    ASSERT_TRUE(PumpUntil([&] { return m_Manager->GetConnections().empty(); }));
-    SystemAddress second;
-    Peer& again = JoinAsClient(&second);
-    EXPECT_EQ(size_t(perHost - perPlayer - 1), useAndDestroy(again, 30, [&] { return FaultCount(second, kPeerFaultRefusedBatch) == 30u - 5u; }));
-    EXPECT_EQ(perHost, m_Manager->GetViewIDBatchesGivenToHost(second.binaryAddress));
-    EXPECT_TRUE(log.Contains("was refused: its address has been given 16 batches, the most one address may take."));
+    EXPECT_FALSE(m_Manager->GetViewIDBatchShares().HasWaiting());
     const size_t lines = log.entries().size();
 
     // Players of other addresses take their shares up to the server's reserve, and no further.
+    const int64_t left = pool.GetRemainingBatchCount();
     int granted = 0;
     for (int player = 100, got = 1; got > 0; ++player)
     {
@@ -780,7 +921,7 @@ TEST_F(HostilePeerTest, UsedAndDestroyedBatchesStopAtThePlayersAndTheAddresssSha
             EXPECT_LE(got, perPlayer);
         granted += got;
     }
-    EXPECT_EQ(64 - 1 - perHost - reserve, granted);
+    EXPECT_EQ(left - reserve, granted);
     EXPECT_EQ(reserve, pool.GetRemainingBatchCount());
     EXPECT_TRUE(log.Contains("was refused: the view IDs left (8 batches) are kept for the server's own."));
     EXPECT_LT(log.entries().size(), lines + 8 * 3);
@@ -834,7 +975,8 @@ TEST_F(HostilePeerTest, EachPlayerBehindAnAddressHasAShareOfItsOwnWithinTheAddre
     Peer& c = JoinAsClient(&third);
     const int playerC = m_Manager->GetConnections().back();
     flood(c, third, playerC, 0, 10, 0);
-    EXPECT_TRUE(log.Contains("was refused: its address has 40 instantiated objects, the most one address may have."));
+    // Its departed connection told the address's lines of the kind already.
+    EXPECT_EQ(0, log.Count("was refused: its address has 40 instantiated objects, the most one address may have."));
     EXPECT_EQ(total, m_Manager->CountLiveInstantiationsOfHost(first.binaryAddress));
 
     // The game destroys the departed player's objects (here at once, as the frame's end would)

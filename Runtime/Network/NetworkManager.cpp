@@ -30,7 +30,7 @@ namespace
     double SystemWallClock()
     {
         using namespace std::chrono;
-        return double(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
+        return duration<double>(system_clock::now().time_since_epoch()).count();
     }
 }
 
@@ -56,6 +56,11 @@ NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode)
     m_FacilitatorAddress.port = kFacilitatorPort;
     m_ProxyAddress.port = kProxyPort;
     m_ConnectionTesterAddress.port = kConnectionTesterPort;
+    m_PeerFaults.SetClock(m_WallClock);
+    m_PeerFaults.SetWriter([this](const std::string& text) {
+        if (m_DebugLevel >= 0)
+            LogString(text.c_str());
+    });
     if (m_Peer != nullptr)
     {
         RegisterReservedCalls(*this);
@@ -127,6 +132,7 @@ void NetworkManager::ResetRunTimeState()
     m_RPCBufferShares.clear();
     m_DroppedNotices = 0;
     TellAllPeerFaults();
+    m_ViewIDBatchShares.Reset(m_ViewIDBatchShareLimits);
     m_Instantiations.clear();
     m_RelayPort = 0;
     for (NetworkView* view : m_AllViews)
@@ -223,7 +229,7 @@ int NetworkManager::InitializeServer(int connections, int listenPort, bool useNa
     m_ViewIDPool.Reset(kDefaultBatchSize, m_MinimumAllocatableViewIDs, 0, -1);
     m_ViewIDSpaceToldUsedUp = false;
     m_ViewIDBatchesOfPlayer.clear();
-    m_ViewIDBatchesOfHost.clear();
+    m_ViewIDBatchShares.Reset(m_ViewIDBatchShareLimits);
     m_ViewIDPool.FeedOwnBatch(AssignViewIDBatch(0));
     m_PeerType = kServer;
     InfoLog("Running as server. Player ID is 0.");

@@ -11,8 +11,9 @@
 #include "Platform/NetworkKit/Peer.h"
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/PPtr.h"
-#include "Runtime/Network/PeerFaultRecord.h"
+#include "Runtime/Network/PeerFaultRecords.h"
 #include "Runtime/Network/ViewIDBatchPool.h"
+#include "Runtime/Network/ViewIDBatchShares.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraits.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/GUID.h"
@@ -143,16 +144,23 @@ const int kMaxInstantiationsPerPlayer = kMaxInstantiationsPerHost / 2;
 // Beyond it a player's requests are refused.
 const int kMaxUnusedViewIDBatchesPerPlayer = 64;
 
-// View-ID batches one player, and all the players of one address, may be given over the server's
-// life, and the batches kept for the server's own views, which no player's request takes. A batch
-// is never taken back (its IDs live on in the player's free ranges, on the peers and in buffered
-// instantiations), so a player that uses each batch at once and asks for the next would otherwise
-// use up the 29-bit space's 10.7 million batches. A player's share is 3.3 million IDs, far beyond
-// a session that makes an object a second for a year; an address's share is two such players';
-// the reserve is a tenth of the space. Beyond them a player's requests are refused.
+// View-ID batches one player may be given over the server's life, and the batches kept for the
+// server's own views, which no player's request takes. A batch is never taken back (its IDs live
+// on in the player's free ranges, on the peers and in buffered instantiations), so a player that
+// uses each batch at once and asks for the next would otherwise use up the 29-bit space's 10.7
+// million batches. A player's share is 3.3 million IDs, far beyond a session that makes an object
+// a second for a year; the reserve is a tenth of the space. Beyond them a player's requests are
+// refused.
 const int kMaxViewIDBatchesPerPlayer = 1 << 16;
-const int kMaxViewIDBatchesPerHost = 1 << 17;
 const int kReservedServerViewIDBatches = 1 << 20;
+// The share of the players of one address (ViewIDBatchShares): a batch a second, up to an hour's
+// worth. Twenty players behind one address each making two objects a second use 0.8 batches a
+// second; one address at full speed takes at most 90,000 batches a day, so the players' part of
+// the space (9,688,842 batches) lasts 107 days against one such address and a day against 100.
+// A request beyond the share waits; the waiting player of the address that took the fewest of
+// late is served first.
+const double kViewIDBatchesPerSecondPerHost = 1.0;
+const double kMostViewIDBatchesPerHost = 3600.0;
 
 // The global manager of multiplayer networking: the game peer, its role, the connected players,
 // the handshake and the per-frame message loop.
@@ -274,21 +282,32 @@ public:
     // View-ID batches one player may hold unused; further requests are refused.
     int GetMaxUnusedViewIDBatches() const { return m_MaxUnusedViewIDBatches; }
     void SetMaxUnusedViewIDBatches(int count) { m_MaxUnusedViewIDBatches = count; }
-    void SetViewIDBatchLimits(int perPlayer, int perHost, int serverReserve)
+    void SetViewIDBatchLimits(int perPlayer, int serverReserve)
     {
         m_MaxViewIDBatchesPerPlayer = perPlayer;
-        m_MaxViewIDBatchesPerHost = perHost;
         m_ReservedServerViewIDBatches = serverReserve;
     }
-    // Batches a player, or an address, has been given since the server started.
+    // The addresses' shares of batches, as a server starts them (the shares start afresh).
+    void SetViewIDBatchShareLimits(const ViewIDBatchShares::Limits& limits)
+    {
+        m_ViewIDBatchShareLimits = limits;
+        m_ViewIDBatchShares.Reset(limits);
+    }
+    const ViewIDBatchShares& GetViewIDBatchShares() const { return m_ViewIDBatchShares; }
+    // Batches a player has been given since the server started.
     int GetViewIDBatchesGiven(int playerID) const;
-    int GetViewIDBatchesGivenToHost(uint32_t host) const;
     // A server's batch for a player; -1 (told once) when the ID space is used up.
     int AssignViewIDBatch(int playerID);
     // Takes a player's request for one more batch.
     void OnRequestViewIDBatch(const NetworkKit::Packet& sender);
-    // A new batch for a player within its shares and outside the server's reserve; -1 (after the
-    // refusal through the fault record) when there is none for it.
+    // A player's request for a batch, from its address's share: the batch when it is given at
+    // once; -1 when the request waits (it is answered as the share refills) or is refused
+    // (through the fault record).
+    int RequestViewIDBatch(const ConnectedPlayer& player);
+    // Sends the waiting requests their batches as the shares allow.
+    void ServeWaitingViewIDBatchRequests();
+    // A new batch for a player within its own share and outside the server's reserve, whatever
+    // its address's share; -1 (after the refusal through the fault record) when there is none.
     int GrantViewIDBatch(const ConnectedPlayer& player);
     void DestroyViewID(const NetworkViewID& viewID);
     void OnNetworkDestroy(NetworkKit::BitStream& arguments, const NetworkKit::Packet& sender);
@@ -296,9 +315,14 @@ public:
     ViewIDBatchPool& GetViewIDPool() { return m_ViewIDPool; }
     const dynamic_bitset& GetInitialStateIndexes() const { return m_UsedInitIndexes; }
 
-    // Wall-clock seconds for the connect-to-list time-out; tests inject their own.
+    // Wall-clock seconds for the connect-to-list time-out and the refill of the addresses' shares
+    // of view-ID batches; tests inject their own.
     typedef double WallClock();
-    void SetWallClock(WallClock* clock) { m_WallClock = clock; }
+    void SetWallClock(WallClock* clock)
+    {
+        m_WallClock = clock;
+        m_PeerFaults.SetClock(clock);
+    }
     // Connect attempts and their spacing (12 and 500 ms), shortened in tests.
     void SetConnectRetry(int attempts, int intervalMs) { m_ConnectAttempts = attempts; m_ConnectIntervalMs = intervalMs; }
     void SetConnectionLostTime(uint32_t milliseconds);
@@ -335,8 +359,9 @@ public:
     int GetDroppedNoticeCount() const { return m_DroppedNotices; }
     int GetDroppedNoticeCount(const NetworkKit::SystemAddress& address) const;
     // Every error a peer's message causes goes through here: the first lines of each kind are
-    // written (context names the object, 0 none), then one line that further ones are counted;
-    // the counts are written when the peer leaves.
+    // written (context names the object, 0 none; those its address's departed connections wrote
+    // count), then one line that further ones are counted; the counts are written when the peer
+    // leaves (PeerFaultRecords).
     void ReportPeerFault(const NetworkKit::SystemAddress& peer, PeerFaultKind kind, const std::string& text,
         PeerFaultLine line = kPeerFaultNetworkError, int context = 0);
     // The same for a text that costs to build: makeText runs only when the line is written.
@@ -376,6 +401,10 @@ private:
     void OnFacilitatorAccepted(const NetworkKit::Packet& packet);
     void OnPunchthroughMessage(const NetworkKit::Packet& packet, int number);
     void ClientLeft(const NetworkKit::SystemAddress& address);
+    void SendViewIDBatch(const ConnectedPlayer& player, int batch);
+    // Why no batch may be given to the player whatever its address's share (a format of the
+    // limit), or null.
+    const char* ViewIDBatchRefusal(int playerID, int& limit) const;
     void FailedToConnect(int error);
     int StartClientPeer(int listenPort);
     int ConnectDirect(const NetworkKit::SystemAddress& target, const std::string& password);
@@ -390,12 +419,11 @@ private:
     // short): told through the fault record whoever the peer is.
     static bool IsFaultNotice(const NetworkKit::Packet& packet);
     void DropForgedNotice(const NetworkKit::Packet& packet, int number);
-    PeerFaultRecord& FaultRecordOf(const NetworkKit::SystemAddress& address);
     // Counts the fault; answers what to write of it (nothing when the debug level drops its line).
     PeerFaultRecord::Telling CountPeerFault(const NetworkKit::SystemAddress& peer, PeerFaultKind kind, PeerFaultLine line);
     void TellPeerFault(const NetworkKit::SystemAddress& peer, PeerFaultKind kind, PeerFaultRecord::Telling telling, const std::string& text,
         PeerFaultLine line, int context);
-    // Writes the counts of the peer's faults, if it had any, and forgets them.
+    // The peer left: its faults are written or counted in its address's record.
     void TellPeerFaults(const NetworkKit::SystemAddress& address);
     void TellAllPeerFaults();
     // Why a peer's instantiation may not be played here: null when it may, else the reason (a
@@ -468,7 +496,7 @@ private:
     BufferShare m_RPCBufferPeers;
     std::map<int64_t, BufferShare> m_RPCBufferShares;
     int m_DroppedNotices = 0;
-    std::map<uint64_t, PeerFaultRecord> m_PeerFaults;
+    PeerFaultRecords m_PeerFaults;
     // Each host's instantiated objects on the server (instance IDs, some maybe gone, each with the
     // player that made it), and the count of removed objects when the list was last cleared of
     // those gone.
@@ -487,11 +515,11 @@ private:
     int m_MaxInstantiationsPerPlayer = kMaxInstantiationsPerPlayer;
     int m_MaxUnusedViewIDBatches = kMaxUnusedViewIDBatchesPerPlayer;
     bool m_ViewIDSpaceToldUsedUp = false;
-    // Batches given since the server started, by player and by host.
+    // Batches given since the server started, by player; the addresses' shares.
     std::map<int, int> m_ViewIDBatchesOfPlayer;
-    std::map<uint32_t, int> m_ViewIDBatchesOfHost;
+    ViewIDBatchShares m_ViewIDBatchShares;
+    ViewIDBatchShares::Limits m_ViewIDBatchShareLimits = { kViewIDBatchesPerSecondPerHost, kMostViewIDBatchesPerHost, kMaxUnusedViewIDBatchesPerPlayer };
     int m_MaxViewIDBatchesPerPlayer = kMaxViewIDBatchesPerPlayer;
-    int m_MaxViewIDBatchesPerHost = kMaxViewIDBatchesPerHost;
     int m_ReservedServerViewIDBatches = kReservedServerViewIDBatches;
 };
 

@@ -151,6 +151,45 @@ TEST_F(NetworkManagerTest, AClientDestroysNoViewItDoesNotOwn)
     EXPECT_EQ(nullptr, server.GetPeerFaults(server.GetPlayer(client.GetPlayerID())->address));
 }
 
+// A client whose address's share is spent gets its handshake's batches and its requests later,
+// as the share refills: each counts against one of its requests (an unasked one against none),
+// so it asks again whenever its free IDs run low instead of waiting for good.
+TEST_F(NetworkManagerTest, AClientWhoseBatchesWaitGetsThemAsTheShareRefillsAndAsksAgain)
+{
+    NetworkManager& server = Make();
+    NetworkManager& first = Make();
+    NetworkManager& second = Make();
+    server.SetViewIDBatchShareLimits({ 1.0, 3.0, 64 });
+    ASSERT_EQ(0, server.InitializeServer(4, 0, false));
+    ASSERT_EQ(0, first.Connect("127.0.0.1", server.GetLocalPort(), 0, ""));
+    ASSERT_TRUE(PumpUntil([&] { return first.IsClient(); }));
+    ASSERT_EQ(0, second.Connect("127.0.0.1", server.GetLocalPort(), 0, ""));
+    ASSERT_TRUE(PumpUntil([&] { return second.IsClient(); }));
+    ViewIDBatchPool& pool = second.GetViewIDPool();
+    // One batch of its handshake came at once; the other waits.
+    EXPECT_EQ(50, pool.GetFreeCount());
+    LogCapture log;
+    ASSERT_NE(NetworkViewID::GetUnassignedViewID(), second.AllocateViewID());
+    EXPECT_EQ(1, pool.GetOutstandingRequests());
+    for (int waited = 0; waited < 2; ++waited)
+    {
+        s_Clock += 1;
+        const int free = pool.GetFreeCount();
+        ASSERT_TRUE(PumpUntil([&] { return pool.GetFreeCount() == free + 50; })) << waited;
+    }
+    EXPECT_EQ(49 + 100, pool.GetFreeCount());
+    EXPECT_EQ(0, pool.GetOutstandingRequests());
+    // It asks again as its IDs run low.
+    for (int i = 0; i < 51; ++i)
+        second.AllocateViewID();
+    EXPECT_EQ(1, pool.GetOutstandingRequests());
+    s_Clock += 1;
+    ASSERT_TRUE(PumpUntil([&] { return pool.GetOutstandingRequests() == 0; }));
+    EXPECT_EQ(98 + 50, pool.GetFreeCount());
+    EXPECT_FALSE(log.Contains("Failed"));
+    EXPECT_FALSE(log.Contains("was refused"));
+}
+
 TEST_F(NetworkManagerTest, AWrongPasswordIsRefusedWithItsText)
 {
     NetworkManager& server = Make();

@@ -35,22 +35,6 @@ namespace
     // A fault line is cut here: a peer's text in it is not written whole.
     const size_t kMaxFaultLineLength = 2048;
 
-    // Peers whose faults are remembered at once; beyond, the records start afresh.
-    const size_t kMaxPeerFaultRecords = 1024;
-
-    uint64_t AddressKey(const SystemAddress& address)
-    {
-        return (uint64_t(address.binaryAddress) << 16) | address.port;
-    }
-
-    SystemAddress KeyAddress(uint64_t key)
-    {
-        SystemAddress address;
-        address.binaryAddress = uint32_t(key >> 16);
-        address.port = uint16_t(key & 0xFFFFu);
-        return address;
-    }
-
     // The notices only the kit raises: connection outcomes and ends, tampering and pongs. No
     // peer sends one: its own messages are calls (11), time-stamped messages (27) and the
     // engine's numbers from 127 up; the plug-ins' answers (69, 78-80, 108) come from services.
@@ -139,34 +123,30 @@ int NetworkManager::AssignViewIDBatch(int playerID)
     return batch;
 }
 
+const char* NetworkManager::ViewIDBatchRefusal(int playerID, int& limit) const
+{
+    if (GetViewIDBatchesGiven(playerID) >= m_MaxViewIDBatchesPerPlayer)
+    {
+        limit = m_MaxViewIDBatchesPerPlayer;
+        return "the player has been given %d batches, the most a player may take";
+    }
+    if (m_ViewIDPool.GetRemainingBatchCount() <= m_ReservedServerViewIDBatches)
+    {
+        limit = int(m_ViewIDPool.GetRemainingBatchCount());
+        return "the view IDs left (%d batches) are kept for the server's own";
+    }
+    return nullptr;
+}
+
 int NetworkManager::GrantViewIDBatch(const ConnectedPlayer& player)
 {
     const int playerID = player.playerIndex;
-    const uint32_t host = player.address.binaryAddress;
-    int& givenToPlayer = m_ViewIDBatchesOfPlayer[playerID];
-    int& givenToHost = m_ViewIDBatchesOfHost[host];
-    const char* reason = nullptr;
     int limit = 0;
-    if (givenToPlayer >= m_MaxViewIDBatchesPerPlayer)
-    {
-        reason = "the player has been given %d batches, the most a player may take";
-        limit = m_MaxViewIDBatchesPerPlayer;
-    }
-    else if (givenToHost >= m_MaxViewIDBatchesPerHost)
-    {
-        reason = "its address has been given %d batches, the most one address may take";
-        limit = m_MaxViewIDBatchesPerHost;
-    }
-    else if (m_ViewIDPool.GetRemainingBatchCount() <= m_ReservedServerViewIDBatches)
-    {
-        reason = "the view IDs left (%d batches) are kept for the server's own";
-        limit = int(m_ViewIDPool.GetRemainingBatchCount());
-    }
+    const char* reason = ViewIDBatchRefusal(playerID, limit);
     const int batch = reason == nullptr ? AssignViewIDBatch(playerID) : -1;
     if (batch >= 0)
     {
-        ++givenToPlayer;
-        ++givenToHost;
+        ++m_ViewIDBatchesOfPlayer[playerID];
         return batch;
     }
     ReportPeerFaultWith(player.address, kPeerFaultRefusedBatch, [&] {
@@ -178,16 +158,55 @@ int NetworkManager::GrantViewIDBatch(const ConnectedPlayer& player)
     return -1;
 }
 
+int NetworkManager::RequestViewIDBatch(const ConnectedPlayer& player)
+{
+    // A request refused for good takes nothing from the share.
+    int limit = 0;
+    if (ViewIDBatchRefusal(player.playerIndex, limit) != nullptr)
+        return GrantViewIDBatch(player);
+    const ViewIDBatchShares::Outcome outcome = m_ViewIDBatchShares.Request(player.address.binaryAddress, player.playerIndex, m_WallClock());
+    if (outcome == ViewIDBatchShares::kGranted)
+        return GrantViewIDBatch(player);
+    if (outcome == ViewIDBatchShares::kWaiting)
+    {
+        DetailLog("View ID batch request of player " + std::to_string(player.playerIndex) + " waits for its address's share.");
+        return -1;
+    }
+    ReportPeerFaultWith(player.address, kPeerFaultRefusedBatch, [&] {
+        return "View ID batch request from " + player.address.ToString() + " (player " + std::to_string(player.playerIndex) + ") was refused: "
+            + std::to_string(m_ViewIDBatchShares.GetLimits().waitingPerPlayer)
+            + " of its requests wait for its address's share already, the most a player may have waiting.";
+    });
+    return -1;
+}
+
+void NetworkManager::ServeWaitingViewIDBatchRequests()
+{
+    m_ViewIDBatchShares.ServeWaiting(m_WallClock(), [this](int playerID) {
+        const ConnectedPlayer* player = FindPlayer(playerID);
+        const int batch = player != nullptr ? GrantViewIDBatch(*player) : -1;
+        if (batch < 0)
+            return false;
+        SendViewIDBatch(*player, batch);
+        return true;
+    });
+}
+
+void NetworkManager::SendViewIDBatch(const ConnectedPlayer& player, int batch)
+{
+    BitStream reply;
+    reply.WriteUInt32(uint32_t(batch));
+    if (m_Peer->Call(kReceiveViewIDBatchCall, reply, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, player.address, false, false, 0))
+        DetailLog("Sent batch " + std::to_string(batch) + " of size " + std::to_string(m_ViewIDPool.GetBatchSize()) + " to "
+            + std::to_string(player.playerIndex) + "\n");
+    else
+        ErrorLog("Failed to send RPC batch to client!");
+}
+
 int NetworkManager::GetViewIDBatchesGiven(int playerID) const
 {
     const auto found = m_ViewIDBatchesOfPlayer.find(playerID);
     return found != m_ViewIDBatchesOfPlayer.end() ? found->second : 0;
-}
-
-int NetworkManager::GetViewIDBatchesGivenToHost(uint32_t host) const
-{
-    const auto found = m_ViewIDBatchesOfHost.find(host);
-    return found != m_ViewIDBatchesOfHost.end() ? found->second : 0;
 }
 
 void NetworkManager::OnRequestViewIDBatch(const Packet& sender)
@@ -210,15 +229,9 @@ void NetworkManager::OnRequestViewIDBatch(const Packet& sender)
         });
         return;
     }
-    const int batch = GrantViewIDBatch(*found);
-    if (batch < 0)
-        return;
-    BitStream reply;
-    reply.WriteUInt32(uint32_t(batch));
-    if (m_Peer->Call(kReceiveViewIDBatchCall, reply, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, sender.systemAddress, false, false, 0))
-        DetailLog("Sent batch " + std::to_string(batch) + " of size " + std::to_string(m_ViewIDPool.GetBatchSize()) + " to " + std::to_string(playerID) + "\n");
-    else
-        ErrorLog("Failed to send RPC batch to client!");
+    const int batch = RequestViewIDBatch(*found);
+    if (batch >= 0)
+        SendViewIDBatch(*found, batch);
 }
 
 void NetworkManager::QueuePing(PingTime* ping)
@@ -283,6 +296,8 @@ void NetworkManager::NetworkUpdate()
 
     if (m_Peer == nullptr || !m_Peer->IsActive())
         return;
+    if (m_ViewIDBatchShares.HasWaiting() && IsServer())
+        ServeWaitingViewIDBatchRequests();
     TimeManager* time = GetTimeManagerPtr();
     const float now = time != nullptr ? float(time->GetRealtimeSinceStartup()) : 0.0f;
     if (!m_Players.empty() && m_Sendrate > 0 && now > m_LastSendTime + 1.0f / m_Sendrate)
@@ -308,22 +323,14 @@ bool NetworkManager::IsForgedNotice(const Packet& packet, int number) const
     return !(number == NetworkKit::kIDInvalidPassword && m_UseProxy && packet.systemAddress == m_ProxyAddress);
 }
 
-PeerFaultRecord& NetworkManager::FaultRecordOf(const SystemAddress& address)
-{
-    if (m_PeerFaults.size() >= kMaxPeerFaultRecords && m_PeerFaults.count(AddressKey(address)) == 0)
-        m_PeerFaults.clear();
-    return m_PeerFaults[AddressKey(address)];
-}
-
 const PeerFaultRecord* NetworkManager::GetPeerFaults(const SystemAddress& address) const
 {
-    const auto found = m_PeerFaults.find(AddressKey(address));
-    return found != m_PeerFaults.end() ? &found->second : nullptr;
+    return m_PeerFaults.Find(address);
 }
 
 PeerFaultRecord::Telling NetworkManager::CountPeerFault(const SystemAddress& peer, PeerFaultKind kind, PeerFaultLine line)
 {
-    const PeerFaultRecord::Telling telling = FaultRecordOf(peer).Count(kind);
+    const PeerFaultRecord::Telling telling = m_PeerFaults.Count(peer, kind);
     return line == kPeerFaultNetworkError && m_DebugLevel < 0 ? PeerFaultRecord::kTellNothing : telling;
 }
 
@@ -359,7 +366,7 @@ void NetworkManager::TellPeerFault(const SystemAddress& peer, PeerFaultKind kind
 
 void NetworkManager::ReportPeerScriptException(const SystemAddress& peer, const std::function<void()>& logWhole)
 {
-    const PeerFaultRecord::Telling telling = FaultRecordOf(peer).Count(kPeerFaultScriptException);
+    const PeerFaultRecord::Telling telling = m_PeerFaults.Count(peer, kPeerFaultScriptException);
     if (telling == PeerFaultRecord::kTellNothing)
         return;
     logWhole();
@@ -370,18 +377,12 @@ void NetworkManager::ReportPeerScriptException(const SystemAddress& peer, const 
 
 void NetworkManager::TellPeerFaults(const SystemAddress& address)
 {
-    const auto found = m_PeerFaults.find(AddressKey(address));
-    if (found == m_PeerFaults.end())
-        return;
-    if (found->second.GetTotal() != 0 && m_DebugLevel >= 0)
-        LogString(("Peer " + address.ToString() + " disconnected after " + found->second.DescribeCounts() + ".").c_str());
-    m_PeerFaults.erase(found);
+    m_PeerFaults.Depart(address);
 }
 
 void NetworkManager::TellAllPeerFaults()
 {
-    while (!m_PeerFaults.empty())
-        TellPeerFaults(KeyAddress(m_PeerFaults.begin()->first));
+    m_PeerFaults.DepartAll();
 }
 
 int NetworkManager::GetDroppedNoticeCount(const SystemAddress& address) const
@@ -681,12 +682,12 @@ void NetworkManager::RegisterClient(const SystemAddress& address, const std::str
     reply.WriteInt32(m_PlayerID);
     reply.WriteInt32(playerID);
     std::vector<int> batches;
+    // Those the address's share cannot give at once follow as it refills.
     for (int i = 0; i < count; ++i)
     {
-        const int batch = GrantViewIDBatch(player);
-        if (batch < 0)
-            break;
-        batches.push_back(batch);
+        const int batch = RequestViewIDBatch(player);
+        if (batch >= 0)
+            batches.push_back(batch);
     }
     reply.WriteInt32(batchSize);
     reply.WriteInt32(int32_t(batches.size()));
@@ -741,9 +742,10 @@ void NetworkManager::ClientLeft(const SystemAddress& address)
             continue;
         const ConnectedPlayer player = m_Players[i];
         // Its objects, and what they count against its host, stay until they are destroyed; so
-        // do the batches its host was given (a player ID is never given again).
+        // does what its address's share gave it (a player ID is never given again).
         m_ViewIDPool.ForgetPlayer(player.playerIndex);
         m_ViewIDBatchesOfPlayer.erase(player.playerIndex);
+        m_ViewIDBatchShares.ForgetPlayer(player.address.binaryAddress, player.playerIndex);
         SendToEveryone(kOnPlayerDisconnected, player.playerIndex);
         m_UsedInitIndexes.reset(size_t(player.initIndex));
         for (NetworkView* view : m_AllViews)

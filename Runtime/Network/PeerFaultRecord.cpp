@@ -47,12 +47,25 @@ PeerFaultRecord::Telling PeerFaultRecord::Count(PeerFaultKind kind)
 {
     if (kind < 0 || kind >= kPeerFaultKindCount)
         return kTellNothing;
-    uint32_t& count = m_Counts[kind];
-    if (count != UINT32_MAX)
-        ++count;
-    if (count < kLinesPerKind)
-        return kTellLine;
-    return count == kLinesPerKind ? kTellLineAndLast : kTellNothing;
+    if (m_Counts[kind] != UINT32_MAX)
+        ++m_Counts[kind];
+    uint32_t& told = m_Told[kind];
+    if (told >= kLinesPerKind)
+        return kTellNothing;
+    ++told;
+    return told == kLinesPerKind ? kTellLineAndLast : kTellLine;
+}
+
+void PeerFaultRecord::TakeToldLines(const PeerFaultRecord& other)
+{
+    for (int kind = 0; kind < kPeerFaultKindCount; ++kind)
+        m_Told[kind] = std::max(m_Told[kind], other.m_Told[kind]);
+}
+
+void PeerFaultRecord::AddCounts(const PeerFaultRecord& other)
+{
+    for (int kind = 0; kind < kPeerFaultKindCount; ++kind)
+        m_Counts[kind] = uint32_t(std::min<uint64_t>(UINT32_MAX, uint64_t(m_Counts[kind]) + other.m_Counts[kind]));
 }
 
 uint32_t PeerFaultRecord::GetTotal() const

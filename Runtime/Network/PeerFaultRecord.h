@@ -72,6 +72,10 @@ public:
     };
     // Counts one fault of the kind and answers what to write of it.
     Telling Count(PeerFaultKind kind);
+    // The lines of each kind the other record told count as told here too.
+    void TakeToldLines(const PeerFaultRecord& other);
+    // Adds the other record's counts to these.
+    void AddCounts(const PeerFaultRecord& other);
 
     uint32_t GetCount(PeerFaultKind kind) const { return kind >= 0 && kind < kPeerFaultKindCount ? m_Counts[kind] : 0; }
     uint32_t GetTotal() const;
@@ -82,6 +86,8 @@ public:
 
 private:
     uint32_t m_Counts[kPeerFaultKindCount] = {};
+    // Lines written of each kind, at most kLinesPerKind.
+    uint32_t m_Told[kPeerFaultKindCount] = {};
 };
 
 // Text a peer sent (a call name, a player name, an address it claims), fit for one log line:

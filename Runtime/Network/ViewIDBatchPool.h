@@ -25,7 +25,9 @@ public:
 
     int GetBatchSize() const { return m_BatchSize; }
     int GetOutstandingRequests() const { return m_Outstanding; }
-    void AddOutstandingRequests(int count) { m_Outstanding += count; }
+    // A batch the server sends unasked (one its handshake could not give at once) counts
+    // against no request.
+    void AddOutstandingRequests(int count) { m_Outstanding = m_Outstanding + count > 0 ? m_Outstanding + count : 0; }
     int GetFreeCount() const;
     bool IsBatchInSpace(int64_t batchIndex) const { return batchIndex >= 0 && (uint64_t(batchIndex) + 1) * uint64_t(m_BatchSize) <= kViewIDSpace; }
 

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+// The view-ID batches the players of each address may take. An address's share refills at a
+// steady rate up to a cap, whoever connects from it and however often, so that one address at
+// full speed takes at most the cap and a day of its rate in a day. A request the share cannot
+// meet at once waits; the address's waiting players are served in turn as the share refills, so
+// a player asking at full speed cannot keep another of its address waiting for long: the next
+// served is the waiting player that took the fewest of the share's batches of late (counted with
+// a decay of a minute), the one waiting longest of those alike.
+class ViewIDBatchShares
+{
+public:
+    struct Limits
+    {
+        // Batches an address's share gains a second, and the most it holds.
+        double perSecond = 1.0;
+        double most = 3600.0;
+        // Requests one player may have waiting; beyond them a request is refused.
+        int waitingPerPlayer = 64;
+    };
+
+    enum Outcome
+    {
+        // Taken from the share: the batch is the player's now.
+        kGranted = 0,
+        // Kept: it is served when the share allows (ServeWaiting).
+        kWaiting,
+        // The player has its most requests waiting already: refused.
+        kTooManyWaiting,
+    };
+
+    // Forgets every share and waiting request.
+    void Reset(const Limits& limits);
+    const Limits& GetLimits() const { return m_Limits; }
+
+    // A player's request for one batch at the time now (seconds). It is granted at once when the
+    // address's share holds a batch and none of the address's players waits.
+    Outcome Request(uint32_t host, int playerID, double now);
+    // Serves the waiting requests the shares allow at the time now, each through serve(player),
+    // which answers false when the batch cannot be given after all (the request is dropped and the
+    // share keeps its batch).
+    void ServeWaiting(double now, const std::function<bool(int playerID)>& serve);
+    bool HasWaiting() const { return m_Waiting != 0; }
+    // The player's requests still waiting.
+    int GetWaiting(uint32_t host, int playerID) const;
+    // The player left: its waiting requests go; what its address took stays taken.
+    void ForgetPlayer(uint32_t host, int playerID);
+
+    // The batches the address's share holds at the time now.
+    double GetAvailable(uint32_t host, double now) const;
+    // Addresses whose shares are kept: those not full, or with players waiting.
+    size_t GetKeptShareCount() const { return m_Shares.size(); }
+
+private:
+    struct Waiter
+    {
+        int playerID;
+        int requests;
+    };
+    // The batches a player took of late: decays by e each minute.
+    struct Taken
+    {
+        double batches = 0;
+        double at = 0;
+    };
+    struct Share
+    {
+        double batches = 0;
+        double refilledAt = 0;
+        // The waiting players, longest waiting first.
+        std::vector<Waiter> waiters;
+        std::map<int, Taken> taken;
+    };
+    Share& ShareOf(uint32_t host, double now);
+    void Refill(Share& share, double now) const;
+    void NoteTaken(Share& share, int playerID, double now) const;
+    // The waiter to serve next.
+    size_t NextWaiter(const Share& share, double now) const;
+    // Forgets the shares that are full again with nobody waiting (a new one starts full).
+    void ForgetFullShares(double now);
+
+    Limits m_Limits;
+    std::map<uint32_t, Share> m_Shares;
+    int m_Waiting = 0;
+    size_t m_ForgetAt = 64;
+};
