@@ -2,6 +2,7 @@
 #include "Classes/KestoView.h"
 #include "Classes/UI/Keyboard.h"
 #include "Platform/GL/GLLayer.h"
+#include "Platform/Shell/ConsoleWriter.h"
 #include "Platform/Shell/DesktopWindow.h"
 #include "Platform/Shell/PointerFingers.h"
 #include "Platform/Shell/RunLoop.h"
@@ -28,8 +29,7 @@ namespace
 
     void PrintLine(const char* text)
     {
-        puts(text);
-        fflush(stdout);
+        Platform::WriteConsoleLine(stdout, text);
     }
 
     // A script's quit: the next tick cleans the player up (quit messages, preferences written)

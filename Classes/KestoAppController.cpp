@@ -10,6 +10,7 @@
 #include "Runtime/Utilities/LogAssert.h"
 #include "Platform/Shell/ApplicationRunner.h"
 #include "Platform/Shell/Bundle.h"
+#include "Platform/Shell/ConsoleWriter.h"
 #include "Platform/Shell/Device.h"
 #include "Platform/Shell/DisplayLink.h"
 #include "Platform/Shell/InputSession.h"
@@ -82,8 +83,7 @@ namespace
     // One line on standard output, flushed so it keeps its place among the console lines.
     void PrintLine(const char* text)
     {
-        puts(text);
-        fflush(stdout);
+        Platform::WriteConsoleLine(stdout, text);
     }
 
     Platform::ApplicationDelegate* CreateController()

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -147,6 +148,14 @@ bool ApplyPlayerCommandLine(const PlayerCommandLine& options)
         {
             fprintf(stderr, "Player command line: cannot write the log file %s\n", options.logFile.c_str());
             ok = false;
+        }
+        else
+        {
+            // Emptied, then appended to: each write lands at the file's end, never over text that
+            // another opening of the file (a child's, a reopen) put there.
+            const int flags = fcntl(fileno(stdout), F_GETFL);
+            if (flags >= 0)
+                fcntl(fileno(stdout), F_SETFL, flags | O_APPEND);
         }
     }
     if (!options.deviceSettingsPath.empty())

@@ -75,6 +75,7 @@
 #include "Runtime/Utilities/Argv.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Platform/Shell/ApplicationRunner.h"
+#include "Platform/Shell/ConsoleWriter.h"
 #include "Platform/Shell/Device.h"
 #include "Platform/Shell/PlatformLog.h"
 #include "Platform/Shell/PlatformSettings.h"
@@ -131,7 +132,7 @@ void InitShellEnvironment()
     s_Flags.system6 = VersionNotBelow("6.0");
     s_Flags.system7 = VersionNotBelow("7.0");
 
-    fputc('\n', stdout);
+    Platform::WriteConsoleText(stdout, "\n", 1);
     if (ftell(stdout) < 0)
     {
         SetConsoleOutputHook(ShellConsoleHook);
@@ -260,8 +261,8 @@ int KestoMain(int argc, char** argv)
     if (options.printUserFolders)
     {
         NameUserFoldersAfterTheProduct();
-        fputs(DescribeUserFolders().c_str(), stdout);
-        fflush(stdout);
+        const std::string folders = DescribeUserFolders();
+        Platform::WriteConsoleText(stdout, folders.data(), folders.size());
         return 0;
     }
     // Every game its own user folders, named before the first of them is read (the crash

@@ -1,8 +1,10 @@
 #pragma once
 // Helpers of the benchmarks that run the player as a process.
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <poll.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -38,8 +40,8 @@ inline std::string PlayerBenchBuildFolder(int argc, char** argv)
     return bench.substr(0, bench.rfind('/'));
 }
 
-// Starts Xvfb on a display number it picks itself; the number, or -1.
-inline int StartXvfb(pid_t& pid)
+// Starts one Xvfb on a display number it picks itself; the number it reports, or -1.
+inline int StartOneXvfb(pid_t& pid)
 {
     int fds[2];
     if (pipe(fds) != 0)
@@ -50,14 +52,56 @@ inline int StartXvfb(pid_t& pid)
         close(fds[0]);
         std::string fd = std::to_string(fds[1]);
         freopen("/dev/null", "w", stderr);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x1024x24", "-nolisten", "tcp", (char*)nullptr);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x1024x24", "-nolisten", "tcp", "-noreset",
+            (char*)nullptr);
         _exit(127);
     }
     close(fds[1]);
     char text[32] = {};
-    ssize_t n = read(fds[0], text, sizeof(text) - 1);
+    pollfd reported = { fds[0], POLLIN, 0 };
+    ssize_t n = pid > 0 && poll(&reported, 1, 30000) > 0 ? read(fds[0], text, sizeof(text) - 1) : 0;
     close(fds[0]);
     return n > 0 ? atoi(text) : -1;
+}
+
+// Whether the display answers a connection, as the player makes one.
+inline bool XDisplayAnswers(int number)
+{
+    const std::string command = "DISPLAY=:" + std::to_string(number) + " timeout 5 xdotool getdisplaygeometry > /dev/null 2>&1";
+    return system(command.c_str()) == 0;
+}
+
+// Starts Xvfb and returns its display number once the display answers a connection, or -1, as
+// the window checks do (Testing/Window/window-run.sh): a number still held by a server shutting
+// down can be reported by a server that then fails to listen, so a server whose display does not
+// answer within 10 s is stopped and another started, five at most. -noreset: a server resets when
+// its last client leaves, refusing connections meanwhile, and the try is a client that leaves.
+// Without xdotool to try the display with, the reported number is taken.
+inline int StartXvfb(pid_t& pid)
+{
+    const bool canTry = system("command -v xdotool > /dev/null 2>&1") == 0;
+    for (int attempt = 0; attempt < 5; ++attempt)
+    {
+        const int number = StartOneXvfb(pid);
+        if (number >= 0 && !canTry)
+            return number;
+        bool ended = pid <= 0;
+        for (int tries = 0; number >= 0 && !ended && tries < 100; ++tries)
+        {
+            if (XDisplayAnswers(number))
+                return number;
+            ended = waitpid(pid, nullptr, WNOHANG) != 0;
+            usleep(100000);
+        }
+        if (!ended)
+        {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+        usleep(500000);
+    }
+    pid = 0;
+    return -1;
 }
 
 // In a started player's child process: its output is thrown away but its standard error goes to

@@ -1,4 +1,5 @@
 #include "Platform/Shell/PlatformLog.h"
+#include "Platform/Shell/ConsoleWriter.h"
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
@@ -15,6 +16,22 @@ namespace
     std::atomic<PlatformLogHook> s_LogHook { nullptr };
     std::atomic<ExitHandler> s_ExitHandler { nullptr };
 
+    // One line on standard error, through the console path so it arrives whole.
+    void WriteLine(const char* prefix, const char* text, const char* suffix)
+    {
+        char line[4096 + 512];
+        int length = snprintf(line, sizeof(line), "%s%s%s", prefix, text, suffix);
+        if (length <= 0)
+            return;
+        size_t size = size_t(length);
+        if (size >= sizeof(line))
+        {
+            size = sizeof(line) - 1;
+            line[size - 1] = '\n';
+        }
+        WriteConsoleText(stderr, line, size);
+    }
+
     void Emit(bool isError, const char* format, va_list args)
     {
         char buffer[2048];
@@ -22,7 +39,7 @@ namespace
         if (PlatformLogHook hook = s_LogHook)
             hook(isError, buffer);
         else
-            fprintf(stderr, "%s%s\n", isError ? "Error: " : "Warning: ", buffer);
+            WriteLine(isError ? "Error: " : "Warning: ", buffer, "\n");
     }
 }
 
@@ -63,8 +80,9 @@ void LogV(const char* format, va_list args)
     strftime(stamp, sizeof(stamp), "%Y-%m-%d %H:%M:%S", &parts);
     size_t length = strlen(text);
     bool hasNewline = length > 0 && text[length - 1] == '\n';
-    fprintf(stderr, "%s.%03ld %s[%d] %s%s", stamp, now.tv_nsec / 1000000L, program_invocation_short_name, (int)getpid(), text, hasNewline ? "" : "\n");
-    fflush(stderr);
+    char prefix[256];
+    snprintf(prefix, sizeof(prefix), "%s.%03ld %s[%d] ", stamp, now.tv_nsec / 1000000L, program_invocation_short_name, (int)getpid());
+    WriteLine(prefix, text, hasNewline ? "" : "\n");
 }
 
 void Log(const char* format, ...)
@@ -84,6 +102,7 @@ void Exit(int code)
 {
     fflush(stdout);
     fflush(stderr);
+    FlushConsoleText();
     if (ExitHandler handler = s_ExitHandler)
     {
         handler(code);

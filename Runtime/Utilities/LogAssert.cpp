@@ -1,4 +1,5 @@
 #include "Runtime/Utilities/LogAssert.h"
+#include "Platform/Shell/ConsoleWriter.h"
 #include "Runtime/Threads/Thread.h"
 #include <atomic>
 #include <cstdio>
@@ -179,11 +180,26 @@ void WriteConsoleV(int level, const char* format, va_list args)
         va_end(copy);
     }
 
+    // Formatted first so the text goes out in one piece, through the one console path.
+    char local[2048];
     va_list copy;
     va_copy(copy, args);
-    vfprintf(stream, format, copy);
+    int length = vsnprintf(local, sizeof(local), format, copy);
     va_end(copy);
-    fflush(stream);
+    if (length < 0)
+        return;
+    if (size_t(length) < sizeof(local))
+    {
+        Platform::WriteConsoleText(stream, local, size_t(length));
+        return;
+    }
+    ScratchText text { size_t(length) };
+    if (text.Get() == nullptr)
+        return;
+    va_copy(copy, args);
+    vsnprintf(text.Get(), size_t(length) + 1, format, copy);
+    va_end(copy);
+    Platform::WriteConsoleText(stream, text.Get(), size_t(length));
 }
 
 #define KESTO_CONSOLE_PRINTER(name, level) \

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
+#include "Platform/Shell/FileGrowthRefusalTestSupport.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -232,5 +236,79 @@ namespace
         g_Console.clear();
         PrintLongMessageInLines("ab", 0); // a zero maximum takes the default instead of looping
         ASSERT_EQ(1u, g_Console.size());
+    }
+
+    // Workers log while the main thread prints, and the log's file refuses to grow now and then
+    // (as a full disk does): every line still arrives once, whole, and in its writer's order.
+    TEST(LogOutput, EveryWritersLinesArriveWholeAndInOrderThroughRefusedWrites)
+    {
+        const ConsoleOutputHook savedHook = GetConsoleOutputHook();
+        SetConsoleOutputHook(nullptr);
+        const int kWorkers = 4;
+        const int kLines = 300;
+        std::string text;
+        {
+            StdoutCapture capture;
+            std::vector<std::thread> workers;
+            for (int w = 0; w < kWorkers; ++w)
+            {
+                workers.emplace_back([w] {
+                    for (int i = 0; i < kLines; ++i)
+                        LogMessage(("worker " + std::to_string(w) + " line " + std::to_string(i)).c_str(), 0, "log.cpp", 7, kLogModeLog, 0, 0);
+                });
+            }
+            std::unique_ptr<FileGrowthRefusal> full;
+            for (int i = 0; i < kLines; ++i)
+            {
+                if (i % 60 == 10)
+                {
+                    struct stat info = {};
+                    fstat(1, &info);
+                    full.reset(new FileGrowthRefusal(info.st_size + 37));
+                }
+                else if (i % 60 == 40)
+                    full.reset();
+                PrintConsole("main line %d\n", i);
+                std::this_thread::yield();
+            }
+            for (std::thread& worker : workers)
+                worker.join();
+            full.reset();
+            PrintConsole("end\n");
+            text = capture.Text();
+        }
+        SetConsoleOutputHook(savedHook);
+
+        std::vector<std::string> lines;
+        for (size_t start = 0; start < text.size();)
+        {
+            size_t end = text.find('\n', start);
+            ASSERT_NE(std::string::npos, end) << "the log ends in a cut line: " << text.substr(start);
+            lines.push_back(text.substr(start, end - start));
+            start = end + 1;
+        }
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ("end", lines.back());
+        lines.pop_back();
+        // A worker's entry is its message, a blank line, the place it was logged and an empty line.
+        std::vector<int> next(kWorkers + 1, 0);
+        for (size_t at = 0; at < lines.size(); ++at)
+        {
+            const std::string& line = lines[at];
+            int writer = kWorkers, number = -1, consumed = 0;
+            if (sscanf(line.c_str(), "worker %d line %d%n", &writer, &number, &consumed) == 2)
+            {
+                ASSERT_TRUE(at + 3 < lines.size() && lines[at + 1] == " " && lines[at + 2] == "(Filename: log.cpp Line: 7)"
+                    && lines[at + 3].empty()) << "the entry of " << line << " is cut";
+                at += 3;
+            }
+            else if (sscanf(line.c_str(), "main line %d%n", &number, &consumed) != 1)
+                consumed = -1;
+            ASSERT_TRUE(consumed == int(line.size()) && writer >= 0 && writer <= kWorkers) << "a line no writer wrote whole: " << line;
+            ASSERT_EQ(next[writer], number) << "writer " << writer << " lost or reordered lines before: " << line;
+            ++next[writer];
+        }
+        for (int writer = 0; writer <= kWorkers; ++writer)
+            EXPECT_EQ(kLines, next[writer]) << "writer " << writer;
     }
 }
