@@ -4,7 +4,7 @@
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkProtocol.h"
 #include "Runtime/Network/NetworkViewID.h"
-#include "Testing/RawTransportPeer.h"
+#include "Platform/NetworkKit/RawTransportPeerTestSupport.h"
 #include "Testing/TestTimeScale.h"
 #include <gtest/gtest.h>
 #include <algorithm>

@@ -1,7 +1,10 @@
 #include "Platform/NetworkKit/TransportMemory.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <enet/enet.h>
+#include <mutex>
 
 namespace NetworkKit
 {
@@ -16,6 +19,71 @@ namespace
         size_t size;
     };
     static_assert(sizeof(BlockHeader) == kTransportBlockHeaderBytes, "the header keeps blocks 16-byte aligned");
+
+    // The freed-block check (KESTO_TRANSPORT_QUARANTINE=N): each freed block, header and all, is
+    // filled with a pattern and held among the last N freed before it goes back to the C library;
+    // a byte that changed meanwhile names the block's size, owner and the offset written.
+    const uint8_t kFreedPattern = 0xDB;
+    struct HeldBlock
+    {
+        BlockHeader* header = nullptr;
+        TransportAccount* account = nullptr;
+        size_t size = 0;
+    };
+    struct Quarantine
+    {
+        std::mutex mutex;
+        HeldBlock* held = nullptr;
+        size_t capacity = 0;
+        size_t next = 0;
+        uint64_t checked = 0;
+    };
+    Quarantine* s_Quarantine = nullptr;
+
+    void CheckFreedBlock(const HeldBlock& block)
+    {
+        const uint8_t* bytes = reinterpret_cast<const uint8_t*>(block.header);
+        const size_t total = sizeof(BlockHeader) + block.size;
+        for (size_t i = 0; i < total; ++i)
+        {
+            if (bytes[i] == kFreedPattern)
+                continue;
+            size_t last = i;
+            for (size_t j = i; j < total && j < i + 64; ++j)
+                if (bytes[j] != kFreedPattern)
+                    last = j;
+            fprintf(stderr, "Transport block written after it was freed: %zu bytes (owner %p), bytes %zd to %zd of the block (the header's 16 bytes first):",
+                block.size, static_cast<void*>(block.account), ptrdiff_t(i) - ptrdiff_t(sizeof(BlockHeader)), ptrdiff_t(last) - ptrdiff_t(sizeof(BlockHeader)));
+            for (size_t j = i; j <= last; ++j)
+                fprintf(stderr, " %02x", bytes[j]);
+            fprintf(stderr, "\n");
+            abort();
+        }
+    }
+
+    void ReturnBlock(BlockHeader* header, size_t size)
+    {
+        if (s_Quarantine == nullptr)
+        {
+            free(header);
+            return;
+        }
+        HeldBlock block;
+        block.header = header;
+        block.account = header->account;
+        block.size = size;
+        memset(header, kFreedPattern, sizeof(BlockHeader) + size);
+        std::lock_guard<std::mutex> lock(s_Quarantine->mutex);
+        HeldBlock& slot = s_Quarantine->held[s_Quarantine->next];
+        s_Quarantine->next = (s_Quarantine->next + 1) % s_Quarantine->capacity;
+        if (slot.header != nullptr)
+        {
+            CheckFreedBlock(slot);
+            free(slot.header);
+            ++s_Quarantine->checked;
+        }
+        slot = block;
+    }
 
     void* ENET_CALLBACK Allocate(size_t size)
     {
@@ -34,9 +102,22 @@ namespace
         if (memory == nullptr)
             return;
         BlockHeader* header = static_cast<BlockHeader*>(memory) - 1;
+        const size_t size = header->size;
         if (TransportAccount* account = header->account)
-            account->Remove(sizeof(BlockHeader) + header->size);
-        free(header);
+            account->Remove(sizeof(BlockHeader) + size);
+        ReturnBlock(header, size);
+    }
+
+    void StartQuarantine()
+    {
+        const char* value = getenv("KESTO_TRANSPORT_QUARANTINE");
+        const long capacity = value != nullptr ? strtol(value, nullptr, 10) : 0;
+        if (capacity <= 0)
+            return;
+        s_Quarantine = new Quarantine();
+        s_Quarantine->capacity = size_t(capacity);
+        s_Quarantine->held = new HeldBlock[size_t(capacity)];
+        fprintf(stderr, "Transport blocks are checked after they are freed (the last %ld held)\n", capacity);
     }
 }
 
@@ -61,6 +142,7 @@ bool InitializeTransport()
 {
     // Once, before the transport allocates anything: a block must be freed as it was allocated.
     static const bool ok = [] {
+        StartQuarantine();
         ENetCallbacks callbacks = {};
         callbacks.malloc = &Allocate;
         callbacks.free = &Free;
