@@ -54,11 +54,16 @@ namespace
         for (std::string& e : environment)
             envp.push_back(e.data());
         envp.push_back(nullptr);
-        std::string self = "/proc/self/exe";
-        std::string filter = "--gtest_filter=PlayerNetworkChurn.ServerChild";
-        std::vector<char*> argv = { self.data(), filter.data(), nullptr };
+        char self[4096] = {};
+        const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
+        std::string program = n > 0 ? std::string(self, size_t(n)) : std::string("/proc/self/exe");
+        // KESTO_NETWORK_CHURN_WRAPPER runs the server under a tool (e.g. "valgrind --tool=memcheck").
+        const char* wrapper = getenv("KESTO_NETWORK_CHURN_WRAPPER");
+        std::string command = "exec " + std::string(wrapper != nullptr ? wrapper : "") + " '" + program + "' --gtest_filter=PlayerNetworkChurn.ServerChild";
+        std::string shell = "/bin/sh", dashC = "-c";
+        std::vector<char*> argv = { shell.data(), dashC.data(), command.data(), nullptr };
         pid_t pid = -1;
-        return posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), envp.data()) == 0 ? pid : -1;
+        return posix_spawn(&pid, shell.c_str(), nullptr, nullptr, argv.data(), envp.data()) == 0 ? pid : -1;
     }
 
     // One client of the churn: bound to its own loopback address, it keeps a request out for

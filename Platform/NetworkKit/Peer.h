@@ -104,8 +104,8 @@ public:
     // Without a cap of the owner's, a host takes as many connections in their handshake at once
     // as it serves, within these: a burst of its own players joining together fits, and what
     // strangers hold stays within the half-open byte limits above whatever their count.
-    static const int kDefaultMaximumHalfOpen = 8;
-    static const int kMostDefaultHalfOpen = 256;
+    static constexpr int kDefaultMaximumHalfOpen = 8;
+    static constexpr int kMostDefaultHalfOpen = 256;
     static const size_t kMaxOutOfBandPayload = 56;
 
     static Peer* Create();

@@ -161,14 +161,14 @@ public:
             return false;
         m_AfterAcknowledgement = std::move(commands);
         m_Host->intercept = &AppendToTheAcknowledgement;
+        t_Appending = this;
         for (int i = 0; i < 2500 && !m_AfterAcknowledgement.empty(); ++i)
         {
-            t_Appending = this;
             Service();
-            t_Appending = nullptr;
             pump();
             usleep(2000);
         }
+        t_Appending = nullptr;
         m_Host->intercept = nullptr;
         return m_AfterAcknowledgement.empty();
     }
@@ -192,7 +192,7 @@ private:
         RawENetPeer* self = t_Appending;
         const uint8_t* data = host->receivedData;
         const size_t length = host->receivedDataLength;
-        if (self == nullptr || self->m_AfterAcknowledgement.empty() || length < 4)
+        if (self == nullptr || self->m_Host != host || self->m_AfterAcknowledgement.empty() || length < 4)
             return 0;
         const uint16_t word = uint16_t((data[0] << 8) | data[1]);
         const size_t headerBytes = (word & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) != 0 ? 4 : 2;

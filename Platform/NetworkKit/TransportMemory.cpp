@@ -5,6 +5,7 @@
 #include <cstring>
 #include <enet/enet.h>
 #include <mutex>
+#include <sys/mman.h>
 
 namespace NetworkKit
 {
@@ -39,6 +40,15 @@ namespace
         uint64_t checked = 0;
     };
     Quarantine* s_Quarantine = nullptr;
+    // KESTO_TRANSPORT_GUARD=N: each block on pages of its own, which freeing makes inaccessible
+    // (the last N freed stay so): a write after the free faults in its writer.
+    bool s_Guarded = false;
+
+    size_t GuardedBytes(size_t size)
+    {
+        const size_t page = 4096;
+        return (sizeof(BlockHeader) + size + page - 1) / page * page;
+    }
 
     void CheckFreedBlock(const HeldBlock& block)
     {
@@ -63,6 +73,18 @@ namespace
 
     void ReturnBlock(BlockHeader* header, size_t size)
     {
+        if (s_Guarded)
+        {
+            mprotect(header, GuardedBytes(size), PROT_NONE);
+            std::lock_guard<std::mutex> lock(s_Quarantine->mutex);
+            HeldBlock& slot = s_Quarantine->held[s_Quarantine->next];
+            s_Quarantine->next = (s_Quarantine->next + 1) % s_Quarantine->capacity;
+            if (slot.header != nullptr)
+                munmap(slot.header, GuardedBytes(slot.size));
+            slot.header = header;
+            slot.size = size;
+            return;
+        }
         if (s_Quarantine == nullptr)
         {
             free(header);
@@ -87,7 +109,14 @@ namespace
 
     void* ENET_CALLBACK Allocate(size_t size)
     {
-        BlockHeader* header = static_cast<BlockHeader*>(malloc(sizeof(BlockHeader) + size));
+        BlockHeader* header = nullptr;
+        if (s_Guarded)
+        {
+            void* pages = mmap(nullptr, GuardedBytes(size), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            header = pages != MAP_FAILED ? static_cast<BlockHeader*>(pages) : nullptr;
+        }
+        else
+            header = static_cast<BlockHeader*>(malloc(sizeof(BlockHeader) + size));
         if (header == nullptr)
             return nullptr;
         header->account = t_Account;
@@ -110,10 +139,12 @@ namespace
 
     void StartQuarantine()
     {
-        const char* value = getenv("KESTO_TRANSPORT_QUARANTINE");
+        const char* guard = getenv("KESTO_TRANSPORT_GUARD");
+        const char* value = guard != nullptr ? guard : getenv("KESTO_TRANSPORT_QUARANTINE");
         const long capacity = value != nullptr ? strtol(value, nullptr, 10) : 0;
         if (capacity <= 0)
             return;
+        s_Guarded = guard != nullptr;
         s_Quarantine = new Quarantine();
         s_Quarantine->capacity = size_t(capacity);
         s_Quarantine->held = new HeldBlock[size_t(capacity)];
