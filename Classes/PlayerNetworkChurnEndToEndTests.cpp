@@ -19,9 +19,8 @@
 // The sample server player, a process of its own, under the churn of view-ID batches that once
 // corrupted its heap within minutes: one client at a time from 127.0.0.2, .3, ..., two clients
 // one after the other on each address, each making one object with the first ID of each batch,
-// destroying it at once and asking for the next, and removing its buffered calls every 256
-// batches (before the server's bound on a player's buffered instantiations refuses any).
-// KESTO_NETWORK_CHURN_SECONDS sets how long it runs (the soak's figure).
+// destroying it at once and asking for the next, and removing its buffered calls every 2,048
+// batches, until refused. KESTO_NETWORK_CHURN_SECONDS sets how long it runs (the soak's figure).
 
 extern char** environ;
 
@@ -32,7 +31,7 @@ using NetworkKit::SystemAddress;
 
 namespace
 {
-    const int kRemoveCallsEveryBatches = 256;
+    const int kRemoveCallsEveryBatches = 2048;
     // Requests a client keeps out at once, as a game that makes objects every frame does.
     const int kRequestsOut = 32;
 

@@ -179,6 +179,7 @@ void Peer::AdvanceServicedTime()
         SetAsideGivenUpAttempt(stale, c->address);
         fresh->data = c;
         c->peer = fresh;
+        c->connectID = fresh->connectID;
     }
 }
 
@@ -313,6 +314,16 @@ void Peer::SetPasswordHashCost(const PasswordHashCost& cost)
     SetIncomingPassword(password.data(), int(password.size()));
 }
 
+Peer::Connection* Peer::RecordOf(ENetPeer& peer)
+{
+    Connection* connection = static_cast<Connection*>(peer.data);
+    if (connection == nullptr || (peer.state != ENET_PEER_STATE_DISCONNECTED && peer.connectID == connection->connectID))
+        return connection;
+    delete connection;
+    peer.data = nullptr;
+    return nullptr;
+}
+
 Peer::Connection* Peer::Find(const SystemAddress& address) const
 {
     for (size_t i = 0; m_Host != nullptr && i < m_Host->peerCount; ++i)
@@ -419,6 +430,7 @@ Peer::Connection* Peer::StartAttempt(const SystemAddress& target, uint64_t budge
         return nullptr;
     Connection* connection = new Connection();
     connection->peer = peer;
+    connection->connectID = peer->connectID;
     connection->address = target;
     connection->attemptStartedMs = Now();
     connection->attemptBudgetMs = budgetMs;
@@ -599,10 +611,11 @@ void Peer::TrackIncoming()
     for (size_t i = 0; m_Host != nullptr && i < m_Host->peerCount; ++i)
     {
         ENetPeer& peer = m_Host->peers[i];
-        if (peer.data != nullptr || peer.state == ENET_PEER_STATE_DISCONNECTED)
+        if (RecordOf(peer) != nullptr || peer.state == ENET_PEER_STATE_DISCONNECTED)
             continue;
         Connection* connection = new Connection();
         connection->peer = &peer;
+        connection->connectID = peer.connectID;
         connection->address = FromENet(peer.address);
         connection->incoming = true;
         connection->state = Connection::kAwaitingConnect;
@@ -655,9 +668,9 @@ void Peer::Progress()
 
 void Peer::MakeRoomForNewcomer(const SystemAddress& from)
 {
+    TrackIncoming();
     if (Find(from) != nullptr)
         return; // a repeated request, or one ENet answers on its own
-    TrackIncoming();
     if (GetHalfOpenConnectionCount() < m_HalfOpenCap)
         return;
     Connection* oldest = nullptr;
@@ -840,7 +853,7 @@ void Peer::CheckTransportCommands(uint8_t* data, size_t& length, const SystemAdd
     // connected within the datagram that carries it, and the commands after it are kept as a
     // connected peer's. A peer the transport accepted since the last service gets its record now,
     // so that its datagram counts against it.
-    if (peer.data == nullptr)
+    if (RecordOf(peer) == nullptr)
         TrackIncoming();
     Connection* connection = static_cast<Connection*>(peer.data);
     TransportBudget budget;

@@ -261,6 +261,10 @@ private:
     void Push(const Connection* connection, const SystemAddress& from, std::vector<uint8_t> bytes);
     void PushID(const SystemAddress& from, uint64_t identity, uint8_t id);
     Connection* Find(const SystemAddress& address) const;
+    // The record of the transport's peer. The transport drops a connection still in its own
+    // handshake without an event (a time-out, the other end's disconnect) and may give the peer
+    // to a newcomer at once: a record of a connection the peer no longer holds goes.
+    Connection* RecordOf(_ENetPeer& peer);
     int EstablishedIncomingCount() const;
     // The serviced time of the handshake limits (see kLongestCountedServiceGapMs).
     uint64_t Now() const { return m_ServicedMs; }

@@ -157,9 +157,32 @@ public:
     template <typename Pump>
     bool ConnectWithCommandsAfterTheAcknowledgement(uint16_t port, std::vector<std::vector<uint8_t> > commands, Pump&& pump)
     {
+        return AnswerTheConnectReply(port, std::move(commands), true, pump);
+    }
+    // Connects and answers the server's connect reply with a disconnect instead of its
+    // acknowledgement: the server's transport drops the connection in its own handshake.
+    template <typename Pump>
+    bool ConnectAndDisconnectBeforeTheAcknowledgement(uint16_t port, Pump&& pump)
+    {
+        const std::vector<uint8_t> disconnect = { ENET_PROTOCOL_COMMAND_DISCONNECT, 0xFF, 0, 0, 0, 0, 0, 0 };
+        const bool answered = AnswerTheConnectReply(port, { disconnect }, false, pump);
+        m_Peer = nullptr;
+        return answered;
+    }
+    bool IsConnected() const { return m_Connected; }
+    bool WasDisconnected() const { return m_Disconnected; }
+    std::vector<Received>& GetReceived() { return m_Received; }
+
+private:
+    static inline thread_local RawENetPeer* t_Appending = nullptr;
+
+    template <typename Pump>
+    bool AnswerTheConnectReply(uint16_t port, std::vector<std::vector<uint8_t> > commands, bool acknowledge, Pump&& pump)
+    {
         if (!Connect(port))
             return false;
         m_AfterAcknowledgement = std::move(commands);
+        m_Acknowledge = acknowledge;
         m_Host->intercept = &AppendToTheAcknowledgement;
         t_Appending = this;
         for (int i = 0; i < 2500 && !m_AfterAcknowledgement.empty(); ++i)
@@ -172,12 +195,6 @@ public:
         m_Host->intercept = nullptr;
         return m_AfterAcknowledgement.empty();
     }
-    bool IsConnected() const { return m_Connected; }
-    bool WasDisconnected() const { return m_Disconnected; }
-    std::vector<Received>& GetReceived() { return m_Received; }
-
-private:
-    static inline thread_local RawENetPeer* t_Appending = nullptr;
 
     static void Put16(std::vector<uint8_t>& out, uint16_t value)
     {
@@ -207,11 +224,14 @@ private:
         std::vector<uint8_t> datagram;
         Put16(datagram, uint16_t(peerID | (uint16_t(session) << ENET_PROTOCOL_HEADER_SESSION_SHIFT) | ENET_PROTOCOL_HEADER_FLAG_SENT_TIME));
         Put16(datagram, uint16_t(enet_time_get()));
-        datagram.push_back(ENET_PROTOCOL_COMMAND_ACKNOWLEDGE);
-        datagram.push_back(verify[1]);
-        Put16(datagram, 0);
-        Put16(datagram, sequence);
-        Put16(datagram, sentTime);
+        if (self->m_Acknowledge)
+        {
+            datagram.push_back(ENET_PROTOCOL_COMMAND_ACKNOWLEDGE);
+            datagram.push_back(verify[1]);
+            Put16(datagram, 0);
+            Put16(datagram, sequence);
+            Put16(datagram, sentTime);
+        }
         for (const std::vector<uint8_t>& command : self->m_AfterAcknowledgement)
             if (datagram.size() + command.size() <= ENET_PROTOCOL_MAXIMUM_MTU)
                 datagram.insert(datagram.end(), command.begin(), command.end());
@@ -220,11 +240,13 @@ private:
         buffer.dataLength = datagram.size();
         enet_socket_send(host->socket, &host->receivedAddress, &buffer, 1);
         self->m_AfterAcknowledgement.clear();
-        return 0;
+        // Unacknowledged, the reply is not the transport's to read either.
+        return self->m_Acknowledge ? 0 : 1;
     }
 
     ENetHost* m_Host = nullptr;
     std::vector<std::vector<uint8_t> > m_AfterAcknowledgement;
+    bool m_Acknowledge = true;
     ENetPeer* m_Peer = nullptr;
     bool m_Connected = false;
     bool m_Disconnected = false;
