@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <memory>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,8 +20,6 @@
 // one after the other on each address, each making one object with the first ID of each batch,
 // destroying it at once and asking for the next, and removing its buffered calls every 2,048
 // batches, until refused. KESTO_NETWORK_CHURN_SECONDS sets how long it runs (the soak's figure).
-
-extern char** environ;
 
 using NetworkKit::BitStream;
 using NetworkKit::Packet;
@@ -44,25 +41,11 @@ namespace
 
     pid_t SpawnChurnServer(const std::string& folder)
     {
-        std::vector<std::string> environment = { "KESTO_NET_ROLE=churn-server", "KESTO_NET_FOLDER=" + folder, "KESTO_SAMPLE_NETWORK=server",
-            "KESTO_SAMPLE_PLAYERS=1000000" };
-        for (char** e = environ; *e != nullptr; ++e)
-            if (strncmp(*e, "KESTO_NET_", 10) != 0 && strncmp(*e, "KESTO_SAMPLE_", 13) != 0)
-                environment.push_back(*e);
-        std::vector<char*> envp;
-        for (std::string& e : environment)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        char self[4096] = {};
-        const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
-        std::string program = n > 0 ? std::string(self, size_t(n)) : std::string("/proc/self/exe");
         // KESTO_NETWORK_CHURN_WRAPPER runs the server under a tool (e.g. "valgrind --tool=memcheck").
         const char* wrapper = getenv("KESTO_NETWORK_CHURN_WRAPPER");
-        std::string command = "exec " + std::string(wrapper != nullptr ? wrapper : "") + " '" + program + "' --gtest_filter=PlayerNetworkChurn.ServerChild";
-        std::string shell = "/bin/sh", dashC = "-c";
-        std::vector<char*> argv = { shell.data(), dashC.data(), command.data(), nullptr };
-        pid_t pid = -1;
-        return posix_spawn(&pid, shell.c_str(), nullptr, nullptr, argv.data(), envp.data()) == 0 ? pid : -1;
+        return SpawnTestChild("PlayerNetworkChurn.ServerChild",
+            { "KESTO_NET_ROLE=churn-server", "KESTO_NET_FOLDER=" + folder, "KESTO_SAMPLE_NETWORK=server", "KESTO_SAMPLE_PLAYERS=1000000" },
+            wrapper != nullptr ? wrapper : "");
     }
 
     // One client of the churn: bound to its own loopback address, it keeps a request out for
@@ -112,32 +95,16 @@ namespace
         }
         void Take(const Packet& packet)
         {
-            const uint8_t* bytes = packet.data();
-            const uint8_t number = packet.length() > 9 && bytes[0] == NetworkKit::kIDTimestamp ? bytes[9] : bytes[0];
+            const uint8_t number = MessageNumberOf(packet);
+            ServerInitReply reply;
             if (number == NetworkKit::kIDConnectionRequestAccepted)
+                SendClientInit(*peer, server);
+            else if (ReadServerInitReply(packet, reply))
             {
-                BitStream init;
-                init.WriteUInt8(kClientInit);
-                init.WriteInt32(1);
-                peer->Send(init, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, server, false);
-            }
-            else if (number == kServerInitReply)
-            {
-                BitStream in(bytes, packet.length());
-                int32_t ignored = 0, size = 0, count = 0;
-                in.IgnoreBits(8);
-                in.ReadInt32(ignored);
-                in.ReadInt32(ignored);
-                in.ReadInt32(playerID);
-                in.ReadInt32(size);
-                in.ReadInt32(count);
-                batchSize = size;
-                for (int32_t i = 0; i < count; ++i)
-                {
-                    uint32_t batch = 0;
-                    if (in.ReadUInt32(batch))
-                        Spend(batch);
-                }
+                playerID = reply.playerID;
+                batchSize = reply.batchSize;
+                for (uint32_t batch : reply.batches)
+                    Spend(batch);
             }
             else if (number == NetworkKit::kIDCall)
                 peer->HandleCall(packet);

@@ -181,6 +181,24 @@ namespace
         return uint16_t(atoi(port.c_str()));
     }
 
+    // The master server program under an attack: answers its growth in kilobytes (a megabyte
+    // past any limit when it did not start); it must still run, and quit cleanly when told.
+    long GrowthOfTheMasterServer(const std::string& folder, const std::function<long(pid_t, uint16_t)>& attack)
+    {
+        pid_t master = -1;
+        const uint16_t port = StartMasterServer(folder, master);
+        EXPECT_NE(0, port) << ReadTextFile(folder + "/master.out");
+        if (port == 0)
+            return 1L << 30;
+        const long growth = attack(master, port);
+        EXPECT_EQ(0, kill(master, 0));
+        kill(master, SIGTERM);
+        int status = 0;
+        waitpid(master, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        return growth;
+    }
+
     std::string FreshFolder(const std::string& name)
     {
         const std::string folder = ::testing::TempDir() + name + "-" + std::to_string(getpid());
@@ -220,32 +238,14 @@ namespace
         }
         void Take(const Packet& packet)
         {
-            const uint8_t* bytes = packet.data();
-            const uint8_t number = packet.length() > 9 && bytes[0] == NetworkKit::kIDTimestamp ? bytes[9] : bytes[0];
+            const uint8_t number = MessageNumberOf(packet);
+            ServerInitReply reply;
             if (number == NetworkKit::kIDConnectionRequestAccepted)
+                SendClientInit(*peer, server);
+            else if (ReadServerInitReply(packet, reply))
             {
-                BitStream init;
-                init.WriteUInt8(kClientInit);
-                init.WriteInt32(1);
-                peer->Send(init, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, server, false);
-            }
-            else if (number == kServerInitReply)
-            {
-                BitStream in(bytes, packet.length());
-                int32_t ignored = 0, size = 0, count = 0;
-                in.IgnoreBits(8);
-                in.ReadInt32(ignored);
-                in.ReadInt32(ignored);
-                in.ReadInt32(ignored);
-                in.ReadInt32(size);
-                in.ReadInt32(count);
-                for (int32_t i = 0; i < count; ++i)
-                {
-                    uint32_t batch = 0;
-                    in.ReadUInt32(batch);
-                    batches.push_back(batch);
-                }
-                batchSize = size;
+                batches = reply.batches;
+                batchSize = reply.batchSize;
             }
             else if (number == NetworkKit::kIDCall)
                 peer->HandleCall(packet);
@@ -289,15 +289,7 @@ TEST(PlayerNetworkEndToEnd, FragmentFloodsBeforeTheHandshakeLeaveTheServerAndThe
     EXPECT_NE(std::string::npos, log.find("was cut short: a fragment claims more fragments than its message has bytes.")) << log;
     EXPECT_NE(std::string::npos, log.find("network OnPlayerConnected player=1")) << log;
 
-    pid_t master = -1;
-    const uint16_t masterPort = StartMasterServer(folder, master);
-    ASSERT_NE(0, masterPort) << ReadTextFile(folder + "/master.out");
-    EXPECT_LT(GrowthUnderFloods(master, masterPort), kAllowedKilobytes);
-    EXPECT_EQ(0, kill(master, 0));
-    kill(master, SIGTERM);
-    int status = 0;
-    waitpid(master, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_LT(GrowthOfTheMasterServer(folder, [](pid_t master, uint16_t port) { return GrowthUnderFloods(master, port); }), kAllowedKilobytes);
     system(("rm -rf '" + folder + "'").c_str());
 }
 
@@ -322,15 +314,8 @@ TEST(PlayerNetworkEndToEnd, FragmentsAfterTheConnectAcknowledgementLeaveTheServe
     EXPECT_NE(std::string::npos, log.find("was cut short: a fragment claims more fragments than its message has bytes.")) << log;
     EXPECT_NE(std::string::npos, log.find("network OnPlayerConnected player=1")) << log;
 
-    pid_t master = -1;
-    const uint16_t masterPort = StartMasterServer(folder, master);
-    ASSERT_NE(0, masterPort) << ReadTextFile(folder + "/master.out");
-    EXPECT_LT(GrowthUnderFragmentsAfterTheAcknowledgement(master, masterPort, 32), kAllowedKilobytes);
-    EXPECT_EQ(0, kill(master, 0));
-    kill(master, SIGTERM);
-    int status = 0;
-    waitpid(master, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_LT(GrowthOfTheMasterServer(folder, [](pid_t master, uint16_t port) { return GrowthUnderFragmentsAfterTheAcknowledgement(master, port, 32); }),
+        kAllowedKilobytes);
     system(("rm -rf '" + folder + "'").c_str());
 }
 
