@@ -37,7 +37,6 @@ namespace
         HeldBlock* held = nullptr;
         size_t capacity = 0;
         size_t next = 0;
-        uint64_t checked = 0;
     };
     Quarantine* s_Quarantine = nullptr;
     // KESTO_TRANSPORT_GUARD=N: each block on pages of its own, which freeing makes inaccessible
@@ -102,7 +101,6 @@ namespace
         {
             CheckFreedBlock(slot);
             free(slot.header);
-            ++s_Quarantine->checked;
         }
         slot = block;
     }
@@ -145,10 +143,7 @@ namespace
         if (capacity <= 0)
             return;
         s_Guarded = guard != nullptr;
-        s_Quarantine = new Quarantine();
-        s_Quarantine->capacity = size_t(capacity);
-        s_Quarantine->held = new HeldBlock[size_t(capacity)];
-        fprintf(stderr, "Transport blocks are checked after they are freed (the last %ld held)\n", capacity);
+        CheckFreedTransportBlocks(size_t(capacity));
     }
 }
 
@@ -185,5 +180,15 @@ bool InitializeTransport()
 void SetTransportAccount(TransportAccount* account)
 {
     t_Account = account;
+}
+
+void CheckFreedTransportBlocks(size_t held)
+{
+    if (s_Quarantine != nullptr || held == 0)
+        return;
+    s_Quarantine = new Quarantine();
+    s_Quarantine->capacity = held;
+    s_Quarantine->held = new HeldBlock[held];
+    fprintf(stderr, "Transport blocks are checked after they are freed (the last %zu held)\n", held);
 }
 } // namespace NetworkKit
