@@ -58,7 +58,6 @@ namespace
         int batchSize = 0;
         uint64_t batches = 0;
         int requestsOut = 0;
-        uint64_t lastBatchMs = 0;
         bool disconnected = false;
 
         bool Join(const std::string& from, uint16_t port)
@@ -141,7 +140,6 @@ namespace
                 remove.WriteUInt32(0xFFFFFFFFu);
                 peer->Send(remove, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, server, false);
             }
-            lastBatchMs = NetworkKit::GetTimeMs();
         }
     };
 
@@ -182,8 +180,9 @@ TEST(PlayerNetworkChurn, ViewIDBatchChurnFromAddressAfterAddressLeavesTheServerS
 
     const uint64_t start = NetworkKit::GetTimeMs();
     const uint64_t end = start + uint64_t(ChurnSeconds()) * 1000;
-    // A client moves on once no batch came for this long: its share is spent for now.
-    const uint64_t kRefusedAfterMs = 2000;
+    // A client moves on once fewer batches than this came in the last window: its share is spent
+    // for now (refused requests get no answer, and a share that refills answers a trickle) ...
+    const uint64_t kWindowMs = 2000, kFewestBatchesAWindow = 100;
     // ... or once it took this many: the next address takes over.
     const uint64_t kMostBatchesAClient = 60000;
     uint64_t batches = 0;
@@ -196,13 +195,18 @@ TEST(PlayerNetworkChurn, ViewIDBatchChurnFromAddressAfterAddressLeavesTheServerS
             if (!client.Join("127.0.0." + std::to_string(host), port))
                 continue;
             ++joined;
-            while (NetworkKit::GetTimeMs() < end && !client.disconnected && client.batches < kMostBatchesAClient
-                && NetworkKit::GetTimeMs() - client.lastBatchMs < kRefusedAfterMs)
+            uint64_t windowStart = NetworkKit::GetTimeMs(), windowBatches = 0;
+            while (NetworkKit::GetTimeMs() < end && !client.disconnected && client.batches < kMostBatchesAClient)
             {
                 client.Pump();
                 usleep(200);
-                if (client.batches % 1024 == 0 && !IsRunning(server))
+                const uint64_t now = NetworkKit::GetTimeMs();
+                if (now - windowStart < kWindowMs)
+                    continue;
+                if (client.batches - windowBatches < kFewestBatchesAWindow || !IsRunning(server))
                     break;
+                windowStart = now;
+                windowBatches = client.batches;
             }
             batches += client.batches;
             printf("churn: client %d from 127.0.0.%d took %llu batches; %llu in %llu s\n", clients, host, (unsigned long long)client.batches,
