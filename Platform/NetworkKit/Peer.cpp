@@ -198,7 +198,10 @@ bool Peer::Startup(int maximumConnections, int, uint16_t localPort, bool loopbac
     address.host = m_BindAddress.binaryAddress != 0 ? m_BindAddress.binaryAddress : loopbackOnly ? htonl(INADDR_LOOPBACK) : ENET_HOST_ANY;
     address.port = localPort;
     // Room for the half-open connections besides the established ones.
-    m_HalfOpenCap = m_MaximumHalfOpen > 0 ? m_MaximumHalfOpen : std::min(std::max(kDefaultMaximumHalfOpen, maximumConnections), kMostDefaultHalfOpen);
+    // The default cap also leaves a host as large as the transport takes no smaller than before.
+    const int roomLeft = std::max(kDefaultMaximumHalfOpen, int(ENET_PROTOCOL_MAXIMUM_PEER_ID) - maximumConnections);
+    m_HalfOpenCap = m_MaximumHalfOpen > 0 ? m_MaximumHalfOpen
+                                          : std::min({ std::max(kDefaultMaximumHalfOpen, maximumConnections), kMostDefaultHalfOpen, roomLeft });
     m_Host = enet_host_create(&address, size_t(maximumConnections + m_HalfOpenCap), 2, 0, 0);
     if (m_Host == nullptr)
         return false;
