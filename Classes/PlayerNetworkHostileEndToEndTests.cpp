@@ -1,10 +1,10 @@
 #include "Classes/PlayerNetworkTestSupport.h"
 #include "Classes/SamplePlayerTestSupport.h"
 #include "Platform/NetworkKit/Peer.h"
+#include "Platform/NetworkKit/RawTransportPeerTestSupport.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkProtocol.h"
 #include "Runtime/Network/NetworkViewID.h"
-#include "Platform/NetworkKit/RawTransportPeerTestSupport.h"
 #include "Testing/TestTimeScale.h"
 #include <gtest/gtest.h>
 #include <algorithm>
