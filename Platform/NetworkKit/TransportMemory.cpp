@@ -39,14 +39,23 @@ namespace
         size_t next = 0;
     };
     Quarantine* s_Quarantine = nullptr;
-    // KESTO_TRANSPORT_GUARD=N: each block on pages of its own, which freeing makes inaccessible
-    // (the last N freed stay so): a write after the free faults in its writer.
+    // KESTO_TRANSPORT_GUARD=N: each block at the end of pages of its own, before a page that is
+    // never accessible, and freeing makes its pages inaccessible too (the last N freed stay so):
+    // a write past its end, or after the free, faults in its writer.
     bool s_Guarded = false;
+    const size_t kPageBytes = 4096;
 
+    size_t BlockBytes(size_t size)
+    {
+        return (sizeof(BlockHeader) + size + 15) / 16 * 16;
+    }
     size_t GuardedBytes(size_t size)
     {
-        const size_t page = 4096;
-        return (sizeof(BlockHeader) + size + page - 1) / page * page;
+        return (BlockBytes(size) + kPageBytes - 1) / kPageBytes * kPageBytes + kPageBytes;
+    }
+    uint8_t* GuardedPages(BlockHeader* header, size_t size)
+    {
+        return reinterpret_cast<uint8_t*>(header) + BlockBytes(size) + kPageBytes - GuardedBytes(size);
     }
 
     void CheckFreedBlock(const HeldBlock& block)
@@ -74,12 +83,12 @@ namespace
     {
         if (s_Guarded)
         {
-            mprotect(header, GuardedBytes(size), PROT_NONE);
+            mprotect(GuardedPages(header, size), GuardedBytes(size), PROT_NONE);
             std::lock_guard<std::mutex> lock(s_Quarantine->mutex);
             HeldBlock& slot = s_Quarantine->held[s_Quarantine->next];
             s_Quarantine->next = (s_Quarantine->next + 1) % s_Quarantine->capacity;
             if (slot.header != nullptr)
-                munmap(slot.header, GuardedBytes(slot.size));
+                munmap(GuardedPages(slot.header, slot.size), GuardedBytes(slot.size));
             slot.header = header;
             slot.size = size;
             return;
@@ -111,7 +120,12 @@ namespace
         if (s_Guarded)
         {
             void* pages = mmap(nullptr, GuardedBytes(size), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            header = pages != MAP_FAILED ? static_cast<BlockHeader*>(pages) : nullptr;
+            if (pages != MAP_FAILED)
+            {
+                uint8_t* guard = static_cast<uint8_t*>(pages) + GuardedBytes(size) - kPageBytes;
+                mprotect(guard, kPageBytes, PROT_NONE);
+                header = reinterpret_cast<BlockHeader*>(guard - BlockBytes(size));
+            }
         }
         else
             header = static_cast<BlockHeader*>(malloc(sizeof(BlockHeader) + size));
