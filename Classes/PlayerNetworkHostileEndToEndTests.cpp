@@ -1,10 +1,10 @@
 #include "Classes/PlayerNetworkTestSupport.h"
 #include "Classes/SamplePlayerTestSupport.h"
 #include "Platform/NetworkKit/Peer.h"
+#include "Platform/NetworkKit/RawTransportPeerTestSupport.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkProtocol.h"
 #include "Runtime/Network/NetworkViewID.h"
-#include "Testing/RawTransportPeer.h"
 #include "Testing/TestTimeScale.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -89,14 +89,11 @@ namespace
         }
     }
 
-    // The flood that took a server's memory by gigabytes (4,000 fragments on each channel, each
-    // claiming 1,048,576 fragments of a 1-byte message, from two connections), then as many sets
-    // that claim no more fragments than bytes and never come whole. Answers the target's growth
-    // in kilobytes.
-    long GrowthUnderFloods(pid_t target, uint16_t port)
+    // The target's resident memory once it has settled: a loaded machine or a sanitizer build
+    // may take longer than a second or two after its start-up, so two readings half a second
+    // apart must agree.
+    long SettledResidentKilobytes(pid_t target)
     {
-        // Past its start-up's growth: a loaded machine or a sanitizer build may take longer than
-        // a second or two to settle, so wait for two readings half a second apart to agree.
         long before = ResidentKilobytes(target);
         for (int i = 0; i < Testing::ScaledSeconds(30) * 2; ++i)
         {
@@ -107,10 +104,53 @@ namespace
             if (settled)
                 break;
         }
+        EXPECT_GT(before, 0);
+        return before;
+    }
+
+    // Connections that send, in the datagram that acknowledges the transport's connect reply,
+    // 163 first fragments (a datagram's worth), each claiming 1,048,576 fragments of a 1-byte
+    // message, and then never answer the kit's hello; they stay until the target has read
+    // everything. Answers the target's growth in kilobytes.
+    long GrowthUnderFragmentsAfterTheAcknowledgement(pid_t target, uint16_t port, int connections)
+    {
+        const long before = SettledResidentKilobytes(target);
+        std::vector<std::vector<uint8_t> > commands;
+        for (int i = 0; i < 163; ++i)
+            commands.push_back(FragmentCommand(uint8_t(i % 2), uint16_t(1 + i / 2), 1u << 20, 1));
+        std::vector<std::unique_ptr<RawENetPeer> > peers;
+        const auto service = [&] {
+            for (auto& peer : peers)
+                peer->Service();
+        };
+        int sent = 0;
+        for (int i = 0; i < connections; ++i)
+        {
+            peers.emplace_back(new RawENetPeer());
+            sent += peers.back()->ConnectWithCommandsAfterTheAcknowledgement(port, commands, service) ? 1 : 0;
+        }
+        EXPECT_EQ(connections, sent);
+        for (int i = 0; i < 100; ++i)
+        {
+            service();
+            usleep(10000);
+        }
+        const long after = ResidentKilobytes(target);
+        printf("resident memory of pid %d: %ld kB before %d connections sent fragments after their acknowledgement, %ld kB after\n",
+            int(target), before, connections, after);
+        return after - before;
+    }
+
+    // The flood that took a server's memory by gigabytes (4,000 fragments on each channel, each
+    // claiming 1,048,576 fragments of a 1-byte message, from two connections), then as many sets
+    // that claim no more fragments than bytes and never come whole. Answers the target's growth
+    // in kilobytes.
+    long GrowthUnderFloods(pid_t target, uint16_t port)
+    {
+        const long before = SettledResidentKilobytes(target);
         FloodBeforeTheHandshake(port, 2, 4000, 1u << 20, 1, 1);
         FloodBeforeTheHandshake(port, 2, 4000, 2, 4096, 64);
         const long after = ResidentKilobytes(target);
-        EXPECT_GT(before, 0);
         printf("resident memory of pid %d: %ld kB before the floods, %ld kB after\n", int(target), before, after);
         return after - before;
     }
@@ -139,6 +179,24 @@ namespace
                 usleep(20000);
         }
         return uint16_t(atoi(port.c_str()));
+    }
+
+    // The master server program under an attack: answers its growth in kilobytes (a megabyte
+    // past any limit when it did not start); it must still run, and quit cleanly when told.
+    long GrowthOfTheMasterServer(const std::string& folder, const std::function<long(pid_t, uint16_t)>& attack)
+    {
+        pid_t master = -1;
+        const uint16_t port = StartMasterServer(folder, master);
+        EXPECT_NE(0, port) << ReadTextFile(folder + "/master.out");
+        if (port == 0)
+            return 1L << 30;
+        const long growth = attack(master, port);
+        EXPECT_EQ(0, kill(master, 0));
+        kill(master, SIGTERM);
+        int status = 0;
+        waitpid(master, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        return growth;
     }
 
     std::string FreshFolder(const std::string& name)
@@ -190,32 +248,14 @@ namespace
         }
         void Take(const Packet& packet)
         {
-            const uint8_t* bytes = packet.data();
-            const uint8_t number = packet.length() > 9 && bytes[0] == NetworkKit::kIDTimestamp ? bytes[9] : bytes[0];
+            const uint8_t number = MessageNumberOf(packet);
+            ServerInitReply reply;
             if (number == NetworkKit::kIDConnectionRequestAccepted)
+                SendClientInit(*peer, server);
+            else if (ReadServerInitReply(packet, reply))
             {
-                BitStream init;
-                init.WriteUInt8(kClientInit);
-                init.WriteInt32(1);
-                peer->Send(init, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, server, false);
-            }
-            else if (number == kServerInitReply)
-            {
-                BitStream in(bytes, packet.length());
-                int32_t ignored = 0, size = 0, count = 0;
-                in.IgnoreBits(8);
-                in.ReadInt32(ignored);
-                in.ReadInt32(ignored);
-                in.ReadInt32(ignored);
-                in.ReadInt32(size);
-                in.ReadInt32(count);
-                for (int32_t i = 0; i < count; ++i)
-                {
-                    uint32_t batch = 0;
-                    in.ReadUInt32(batch);
-                    batches.push_back(batch);
-                }
-                batchSize = size;
+                batches = reply.batches;
+                batchSize = reply.batchSize;
             }
             else if (number == NetworkKit::kIDCall)
                 peer->HandleCall(packet);
@@ -288,15 +328,33 @@ TEST(PlayerNetworkEndToEnd, FragmentFloodsBeforeTheHandshakeLeaveTheServerAndThe
     EXPECT_NE(std::string::npos, log.find("was cut short: a fragment claims more fragments than its message has bytes.")) << log;
     EXPECT_NE(std::string::npos, log.find("network OnPlayerConnected player=1")) << log;
 
-    pid_t master = -1;
-    const uint16_t masterPort = StartMasterServer(folder, master);
-    ASSERT_NE(0, masterPort) << ReadTextFile(folder + "/master.out");
-    EXPECT_LT(GrowthUnderFloods(master, masterPort), kAllowedKilobytes);
-    EXPECT_EQ(0, kill(master, 0));
-    kill(master, SIGTERM);
-    int status = 0;
-    waitpid(master, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_LT(GrowthOfTheMasterServer(folder, [](pid_t master, uint16_t port) { return GrowthUnderFloods(master, port); }), kAllowedKilobytes);
+    system(("rm -rf '" + folder + "'").c_str());
+}
+
+// Fragments after the acknowledgement of the transport's connect reply, in the same datagram,
+// are checked like any other: 8 connections sending 163 each leave the sample server, and 32 the
+// master server, within 20 MB of what they held before (each fragment would otherwise keep a
+// 128 KB fragment map: some 21 MB a connection), and both still serve.
+TEST(PlayerNetworkEndToEnd, FragmentsAfterTheConnectAcknowledgementLeaveTheServerAndTheMasterServerWithinTwentyMegabytes)
+{
+    const long kAllowedKilobytes = 20 * 1024;
+    const std::string folder = FreshFolder("e2e-network-acknowledgement");
+    const pid_t server = SpawnNetworkRole("server", folder, "");
+    ASSERT_GT(server, 0);
+    const uint16_t port = uint16_t(atoi(WaitForServerPort(server, folder).c_str()));
+    ASSERT_NE(0, port) << ReadTextFile(folder + "/server.log");
+    EXPECT_LT(GrowthUnderFragmentsAfterTheAcknowledgement(server, port, 8), kAllowedKilobytes);
+    RawClient client;
+    EXPECT_TRUE(client.Join(port));
+    StopNetworkServer(folder);
+    EXPECT_EQ(0, WaitForChild(server, 90));
+    const std::string log = ReadTextFile(folder + "/server.log");
+    EXPECT_NE(std::string::npos, log.find("was cut short: a fragment claims more fragments than its message has bytes.")) << log;
+    EXPECT_NE(std::string::npos, log.find("network OnPlayerConnected player=1")) << log;
+
+    EXPECT_LT(GrowthOfTheMasterServer(folder, [](pid_t master, uint16_t port) { return GrowthUnderFragmentsAfterTheAcknowledgement(master, port, 32); }),
+        kAllowedKilobytes);
     system(("rm -rf '" + folder + "'").c_str());
 }
 

@@ -1,6 +1,8 @@
 #include "Classes/PlayerNetworkTestSupport.h"
 
 #include "Classes/SamplePlayerTestSupport.h"
+#include "Platform/NetworkKit/Peer.h"
+#include "Runtime/Network/NetworkProtocol.h"
 
 #include "Testing/TestTimeScale.h"
 #include <cstdlib>
@@ -36,15 +38,8 @@ std::string NumberAfter(const std::string& text, const std::string& key)
     return end < text.size() && end > at + key.size() ? text.substr(at + key.size(), end - at - key.size()) : "";
 }
 
-pid_t SpawnNetworkRole(const std::string& role, const std::string& folder, const std::string& password, int players, uint16_t master)
+pid_t SpawnTestChild(const std::string& filter, std::vector<std::string> environment, const std::string& wrapper)
 {
-    const std::string filter = "--gtest_filter=PlayerNetworkEndToEnd.RoleChild";
-    const std::string kind = role == "server" ? "server" : "client";
-    std::vector<std::string> environment = { "KESTO_NET_ROLE=" + kind,
-        "KESTO_NET_FOLDER=" + folder, "KESTO_SAMPLE_NETWORK=" + role, "KESTO_SAMPLE_PASSWORD=" + password,
-        "KESTO_SAMPLE_PLAYERS=" + std::to_string(players) };
-    if (master != 0)
-        environment.push_back("KESTO_SAMPLE_MASTER_PORT=" + std::to_string(master));
     for (char** e = environ; *e != nullptr; ++e)
         if (strncmp(*e, "KESTO_NET_", 10) != 0 && strncmp(*e, "KESTO_SAMPLE_", 13) != 0)
             environment.push_back(*e);
@@ -52,12 +47,31 @@ pid_t SpawnNetworkRole(const std::string& role, const std::string& folder, const
     for (std::string& e : environment)
         envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::string self = "/proc/self/exe";
-    std::vector<char*> argv = { self.data(), const_cast<char*>(filter.c_str()), nullptr };
+    std::string self = "/proc/self/exe", filterArgument = "--gtest_filter=" + filter;
+    std::vector<char*> argv = { self.data(), filterArgument.data(), nullptr };
+    std::string shell = "/bin/sh", dashC = "-c", command;
+    if (!wrapper.empty())
+    {
+        char program[4096] = {};
+        const ssize_t n = readlink(self.c_str(), program, sizeof(program) - 1);
+        command = "exec " + wrapper + " '" + std::string(program, size_t(n > 0 ? n : 0)) + "' " + filterArgument;
+        argv = { shell.data(), dashC.data(), command.data(), nullptr };
+    }
     pid_t pid = -1;
-    if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), envp.data()) != 0)
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
         return -1;
     return pid;
+}
+
+pid_t SpawnNetworkRole(const std::string& role, const std::string& folder, const std::string& password, int players, uint16_t master)
+{
+    const std::string kind = role == "server" ? "server" : "client";
+    std::vector<std::string> environment = { "KESTO_NET_ROLE=" + kind,
+        "KESTO_NET_FOLDER=" + folder, "KESTO_SAMPLE_NETWORK=" + role, "KESTO_SAMPLE_PASSWORD=" + password,
+        "KESTO_SAMPLE_PLAYERS=" + std::to_string(players) };
+    if (master != 0)
+        environment.push_back("KESTO_SAMPLE_MASTER_PORT=" + std::to_string(master));
+    return SpawnTestChild("PlayerNetworkEndToEnd.RoleChild", environment);
 }
 
 int WaitForChild(pid_t pid, int seconds)
@@ -93,4 +107,39 @@ std::string WaitForServerPort(pid_t server, const std::string& folder)
 void StopNetworkServer(const std::string& folder)
 {
     WriteFileAtomically(folder + "/client-done", "done");
+}
+
+uint8_t MessageNumberOf(const NetworkKit::Packet& packet)
+{
+    const uint8_t* bytes = packet.data();
+    if (packet.length() == 0)
+        return 0;
+    return packet.length() > 9 && bytes[0] == NetworkKit::kIDTimestamp ? bytes[9] : bytes[0];
+}
+
+void SendClientInit(NetworkKit::Peer& peer, const NetworkKit::SystemAddress& server)
+{
+    NetworkKit::BitStream init;
+    init.WriteUInt8(kClientInit);
+    init.WriteInt32(1);
+    peer.Send(init, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, server, false);
+}
+
+bool ReadServerInitReply(const NetworkKit::Packet& packet, ServerInitReply& reply)
+{
+    if (MessageNumberOf(packet) != kServerInitReply)
+        return false;
+    NetworkKit::BitStream in(packet.data(), packet.length());
+    int32_t ignored = 0, count = 0;
+    in.IgnoreBits(8);
+    if (!in.ReadInt32(ignored) || !in.ReadInt32(ignored) || !in.ReadInt32(reply.playerID) || !in.ReadInt32(reply.batchSize) || !in.ReadInt32(count))
+        return false;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        uint32_t batch = 0;
+        if (!in.ReadUInt32(batch))
+            return false;
+        reply.batches.push_back(batch);
+    }
+    return true;
 }

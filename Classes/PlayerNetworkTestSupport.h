@@ -3,6 +3,14 @@
 #include <cstdint>
 #include <string>
 #include <sys/types.h>
+#include <vector>
+
+namespace NetworkKit
+{
+struct Packet;
+class Peer;
+struct SystemAddress;
+}
 
 // The network runs of the sample players: each player a process of its own through the real
 // entry, started as a child of the test program (PlayerNetworkEndToEnd.RoleChild), its role from
@@ -15,6 +23,10 @@ std::string NumberAfter(const std::string& text, const std::string& key);
 // A bound on a run that goes wrong; the scripts quit long before.
 const int kNetworkChildFrames = 3000;
 
+// Starts this test program again as a child that runs the test the filter names, with the
+// environment given on top of this process's (less its KESTO_NET_ and KESTO_SAMPLE_ variables);
+// under a tool's command when wrapper is not empty (e.g. "valgrind --tool=memcheck").
+pid_t SpawnTestChild(const std::string& filter, std::vector<std::string> environment, const std::string& wrapper = std::string());
 // Starts a child playing the role with its logs in folder (server.log, client.log); a server
 // quits once players clients said goodbye and left, or once folder/client-done reads "done".
 pid_t SpawnNetworkRole(const std::string& role, const std::string& folder, const std::string& password, int players = 1, uint16_t master = 0);
@@ -26,3 +38,16 @@ int WaitForChild(pid_t pid, int seconds);
 std::string WaitForServerPort(pid_t server, const std::string& folder);
 // Tells a server started by SpawnNetworkRole to quit.
 void StopNetworkServer(const std::string& folder);
+
+// A raw client's side of the engine's join, written by hand as an attacker's would be: the
+// message number past a packet's time stamp, the client's init once the kit accepted it, and the
+// server's reply (the client's player number, the batch size and the view-ID batches given).
+uint8_t MessageNumberOf(const NetworkKit::Packet& packet);
+void SendClientInit(NetworkKit::Peer& peer, const NetworkKit::SystemAddress& server);
+struct ServerInitReply
+{
+    int32_t playerID = -1;
+    int32_t batchSize = 0;
+    std::vector<uint32_t> batches;
+};
+bool ReadServerInitReply(const NetworkKit::Packet& packet, ServerInitReply& reply);

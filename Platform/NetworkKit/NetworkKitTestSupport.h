@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 #include "Platform/NetworkKit/Peer.h"
-#include "Testing/RawTransportPeer.h"
+#include "Platform/NetworkKit/RawTransportPeerTestSupport.h"
 
 namespace NetworkKit
 {

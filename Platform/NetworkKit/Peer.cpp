@@ -1,5 +1,6 @@
 #include "Platform/NetworkKit/Peer.h"
 
+#include "Platform/NetworkKit/DatagramCheck.h"
 #include "Platform/NetworkKit/DatagramCommands.h"
 #include "Platform/NetworkKit/Handshake.h"
 #include "Platform/NetworkKit/PeerConnection.h"
@@ -81,42 +82,6 @@ namespace
         const SystemAddress from = FromENet(host->receivedAddress);
         peer->ObserveWire(host->receivedData, host->receivedDataLength);
         return peer->InterceptDatagram(host->receivedData, host->receivedDataLength, from) ? 1 : 0;
-    }
-
-    // What the transport allocates for a command it keeps, beyond the message's own bytes: its
-    // record, the packet, the acknowledgement it queues, each block with its header.
-    const size_t kKeptCommandBytes = sizeof(ENetIncomingCommand) + sizeof(ENetPacket) + sizeof(ENetAcknowledgement) + 4 * kTransportBlockHeaderBytes;
-    const size_t kAcknowledgementBytes = sizeof(ENetAcknowledgement) + kTransportBlockHeaderBytes;
-
-    // Whether the channel already keeps the fragment set that starts at the sequence number.
-    // The transport keeps its commands in sequence order from the next one it expects.
-    bool HasFragmentSet(ENetChannel& channel, uint16_t start)
-    {
-        const uint16_t ahead = uint16_t(start - channel.incomingReliableSequenceNumber);
-        ENetListIterator end = enet_list_end(&channel.incomingReliableCommands);
-        for (ENetListIterator at = enet_list_previous(end); at != end; at = enet_list_previous(at))
-        {
-            const ENetIncomingCommand* kept = reinterpret_cast<const ENetIncomingCommand*>(at);
-            const uint16_t keptAhead = uint16_t(kept->reliableSequenceNumber - channel.incomingReliableSequenceNumber);
-            if (keptAhead == ahead)
-                return true;
-            if (keptAhead < ahead)
-                return false;
-        }
-        return false;
-    }
-
-    // The most the transport may take for the command: a fragment of a set it keeps already adds
-    // its acknowledgement alone.
-    size_t BytesToKeep(ENetPeer& peer, const DatagramCommand& command)
-    {
-        if (!command.IsFragment())
-            return kKeptCommandBytes + command.dataLength;
-        if (command.number == kCommandSendFragment && command.channel < peer.channelCount
-            && HasFragmentSet(peer.channels[command.channel], command.startSequence))
-            return kAcknowledgementBytes;
-        const size_t map = (size_t(command.fragmentCount) + 31) / 32 * sizeof(uint32_t);
-        return kKeptCommandBytes + size_t(command.totalLength) + map + kTransportBlockHeaderBytes;
     }
 }
 
@@ -214,6 +179,7 @@ void Peer::AdvanceServicedTime()
         SetAsideGivenUpAttempt(stale, c->address);
         fresh->data = c;
         c->peer = fresh;
+        c->connectID = fresh->connectID;
     }
 }
 
@@ -229,10 +195,14 @@ bool Peer::Startup(int maximumConnections, int, uint16_t localPort, bool loopbac
     if (maximumConnections <= 0)
         return false;
     ENetAddress address;
-    address.host = loopbackOnly ? htonl(INADDR_LOOPBACK) : ENET_HOST_ANY;
+    address.host = m_BindAddress.binaryAddress != 0 ? m_BindAddress.binaryAddress : loopbackOnly ? htonl(INADDR_LOOPBACK) : ENET_HOST_ANY;
     address.port = localPort;
     // Room for the half-open connections besides the established ones.
-    m_Host = enet_host_create(&address, size_t(maximumConnections + m_MaximumHalfOpen), 2, 0, 0);
+    // The default cap also leaves a host as large as the transport takes no smaller than before.
+    const int roomLeft = std::max(kDefaultMaximumHalfOpen, int(ENET_PROTOCOL_MAXIMUM_PEER_ID) - maximumConnections);
+    m_HalfOpenCap = m_MaximumHalfOpen > 0 ? m_MaximumHalfOpen
+                                          : std::min({ std::max(kDefaultMaximumHalfOpen, maximumConnections), kMostDefaultHalfOpen, roomLeft });
+    m_Host = enet_host_create(&address, size_t(maximumConnections + m_HalfOpenCap), 2, 0, 0);
     if (m_Host == nullptr)
         return false;
     m_Host->intercept = &Intercept;
@@ -347,6 +317,16 @@ void Peer::SetPasswordHashCost(const PasswordHashCost& cost)
     SetIncomingPassword(password.data(), int(password.size()));
 }
 
+Peer::Connection* Peer::RecordOf(ENetPeer& peer)
+{
+    Connection* connection = static_cast<Connection*>(peer.data);
+    if (connection == nullptr || (peer.state != ENET_PEER_STATE_DISCONNECTED && peer.connectID == connection->connectID))
+        return connection;
+    delete connection;
+    peer.data = nullptr;
+    return nullptr;
+}
+
 Peer::Connection* Peer::Find(const SystemAddress& address) const
 {
     for (size_t i = 0; m_Host != nullptr && i < m_Host->peerCount; ++i)
@@ -453,6 +433,7 @@ Peer::Connection* Peer::StartAttempt(const SystemAddress& target, uint64_t budge
         return nullptr;
     Connection* connection = new Connection();
     connection->peer = peer;
+    connection->connectID = peer->connectID;
     connection->address = target;
     connection->attemptStartedMs = Now();
     connection->attemptBudgetMs = budgetMs;
@@ -633,10 +614,11 @@ void Peer::TrackIncoming()
     for (size_t i = 0; m_Host != nullptr && i < m_Host->peerCount; ++i)
     {
         ENetPeer& peer = m_Host->peers[i];
-        if (peer.data != nullptr || peer.state == ENET_PEER_STATE_DISCONNECTED)
+        if (RecordOf(peer) != nullptr || peer.state == ENET_PEER_STATE_DISCONNECTED)
             continue;
         Connection* connection = new Connection();
         connection->peer = &peer;
+        connection->connectID = peer.connectID;
         connection->address = FromENet(peer.address);
         connection->incoming = true;
         connection->state = Connection::kAwaitingConnect;
@@ -674,7 +656,7 @@ void Peer::Progress()
         Drop(*c, true);
     }
     // Beyond the cap the oldest half-open connections go first.
-    while (GetHalfOpenConnectionCount() > m_MaximumHalfOpen)
+    while (GetHalfOpenConnectionCount() > m_HalfOpenCap)
     {
         Connection* oldest = nullptr;
         for (size_t i = 0; i < m_Host->peerCount; ++i)
@@ -689,10 +671,10 @@ void Peer::Progress()
 
 void Peer::MakeRoomForNewcomer(const SystemAddress& from)
 {
+    TrackIncoming();
     if (Find(from) != nullptr)
         return; // a repeated request, or one ENet answers on its own
-    TrackIncoming();
-    if (GetHalfOpenConnectionCount() < m_MaximumHalfOpen)
+    if (GetHalfOpenConnectionCount() < m_HalfOpenCap)
         return;
     Connection* oldest = nullptr;
     for (size_t i = 0; i < m_Host->peerCount; ++i)
@@ -864,50 +846,32 @@ void Peer::CheckTransportCommands(uint8_t* data, size_t& length, const SystemAdd
 {
     DatagramHeader header;
     // The transport reads nothing else of a datagram that names no known peer of that address,
-    // or that is compressed (it has no decompressor); only a connected one keeps messages.
+    // or that is compressed (it has no decompressor).
     if (m_Host == nullptr || !ReadDatagramHeader(data, length, header) || header.compressed || header.peerID >= m_Host->peerCount)
         return;
     ENetPeer& peer = m_Host->peers[header.peerID];
-    if (FromENet(peer.address) != from || (peer.state != ENET_PEER_STATE_CONNECTED && peer.state != ENET_PEER_STATE_DISCONNECT_LATER))
+    if (FromENet(peer.address) != from || peer.state == ENET_PEER_STATE_DISCONNECTED || peer.state == ENET_PEER_STATE_ZOMBIE)
         return;
+    // Checked in every state: the acknowledgement of the transport's connect reply makes the peer
+    // connected within the datagram that carries it, and the commands after it are kept as a
+    // connected peer's. A peer the transport accepted since the last service gets its record now,
+    // so that its datagram counts against it.
+    if (RecordOf(peer) == nullptr)
+        TrackIncoming();
     Connection* connection = static_cast<Connection*>(peer.data);
-    const bool halfOpen = connection == nullptr || connection->state != Connection::kConnected;
-    const size_t limit = halfOpen ? kMaxHeldBytesPerHalfOpenConnection : kMaxHeldBytesPerConnection;
-    size_t held = connection != nullptr ? connection->account->GetBytes() : limit;
-    size_t halfOpenHeld = halfOpen ? GetHeldBytesOfHalfOpenConnections() : 0;
-    uint8_t reason = 0;
-    int refused = 0;
-    length = FilterDatagram(data, length, header, [&](const DatagramCommand& command) {
-        if (!command.CarriesData())
-            return true;
-        uint8_t why = 0;
-        size_t bytes = 0;
-        if (command.IsFragment() && (command.fragmentCount == 0 || command.fragmentCount > command.totalLength))
-            why = kRefusedFragmentCount;
-        else
-        {
-            bytes = BytesToKeep(peer, command);
-            if (held + bytes > limit)
-                why = kRefusedConnectionHolding;
-            else if (halfOpen && halfOpenHeld + bytes > kMaxHeldBytesOfHalfOpenConnections)
-                why = kRefusedHalfOpenHolding;
-        }
-        if (why == 0)
-        {
-            held += bytes;
-            halfOpenHeld += halfOpen ? bytes : 0;
-            return true;
-        }
-        reason = reason != 0 ? reason : why;
-        ++refused;
-        return false;
-    });
-    if (connection != nullptr)
-        SetTransportAccount(connection->account);
-    if (refused == 0)
+    TransportBudget budget;
+    budget.halfOpen = connection->state != Connection::kConnected;
+    budget.held = connection->account->GetBytes();
+    budget.limit = budget.halfOpen ? kMaxHeldBytesPerHalfOpenConnection : kMaxHeldBytesPerConnection;
+    budget.halfOpenHeld = budget.halfOpen ? GetHeldBytesOfHalfOpenConnections() : 0;
+    budget.halfOpenLimit = kMaxHeldBytesOfHalfOpenConnections;
+    const DatagramVerdict verdict = CheckDatagramCommands(peer, data, length, header, budget);
+    length = verdict.length;
+    SetTransportAccount(connection->account);
+    if (verdict.refused == 0)
         return;
-    m_RefusedCommands += uint64_t(refused);
-    PostLocal(from, connection != nullptr ? connection->identity : 0, std::vector<uint8_t> { kIDTrafficRefused, reason });
+    m_RefusedCommands += uint64_t(verdict.refused);
+    PostLocal(from, connection->identity, std::vector<uint8_t> { kIDTrafficRefused, verdict.reason });
 }
 
 size_t Peer::GetHeldBytes(const SystemAddress& address) const

@@ -101,7 +101,11 @@ constexpr uint32_t MakeDatagramTag(char a, char b, char c, char d)
 class Peer
 {
 public:
-    static const int kDefaultMaximumHalfOpen = 8;
+    // Without a cap of the owner's, a host takes as many connections in their handshake at once
+    // as it serves, within these: a burst of its own players joining together fits, and what
+    // strangers hold stays within the half-open byte limits above whatever their count.
+    static constexpr int kDefaultMaximumHalfOpen = 8;
+    static constexpr int kMostDefaultHalfOpen = 256;
     static const size_t kMaxOutOfBandPayload = 56;
 
     static Peer* Create();
@@ -111,6 +115,9 @@ public:
     // Binds the local port (0: any) on every interface, or on 127.0.0.1 alone; refuses a port
     // already in use.
     bool Startup(int maximumConnections, int threadSleepMs, uint16_t localPort, bool loopbackOnly = false);
+    // Binds the next start to this address of the machine alone (unassigned: as Startup says), so
+    // that a test speaks from 127.0.0.2 or another loopback address.
+    void SetBindAddress(const SystemAddress& address) { m_BindAddress = address; }
     // Notifies every connection, waits up to blockMs for the notices to go out, then closes.
     void Shutdown(int blockMs);
     bool IsActive() const { return m_Host != nullptr; }
@@ -122,6 +129,7 @@ public:
     // Connections in their handshake at once; the oldest is dropped for a newcomer beyond it.
     // Applies from the next start.
     void SetMaximumHalfOpenConnections(int count) { m_MaximumHalfOpen = count > 0 ? count : 1; }
+    int GetMaximumHalfOpenConnections() const { return m_HalfOpenCap; }
     int GetHalfOpenConnectionCount() const;
     // Setting a password (other than the current one) makes a fresh salt and derives its key off
     // the main thread.
@@ -253,6 +261,10 @@ private:
     void Push(const Connection* connection, const SystemAddress& from, std::vector<uint8_t> bytes);
     void PushID(const SystemAddress& from, uint64_t identity, uint8_t id);
     Connection* Find(const SystemAddress& address) const;
+    // The record of the transport's peer. The transport drops a connection still in its own
+    // handshake without an event (a time-out, the other end's disconnect) and may give the peer
+    // to a newcomer at once: a record of a connection the peer no longer holds goes.
+    Connection* RecordOf(_ENetPeer& peer);
     int EstablishedIncomingCount() const;
     // The serviced time of the handshake limits (see kLongestCountedServiceGapMs).
     uint64_t Now() const { return m_ServicedMs; }
@@ -260,8 +272,10 @@ private:
     _ENetHost* m_Host = nullptr;
     int m_MaximumPeers = 0;
     int m_MaximumIncoming = 0;
-    int m_MaximumHalfOpen = kDefaultMaximumHalfOpen;
+    int m_MaximumHalfOpen = 0; // the owner's cap, 0 for the default
+    int m_HalfOpenCap = kDefaultMaximumHalfOpen; // the cap of this start
     uint16_t m_BoundPort = 0;
+    SystemAddress m_BindAddress;
     uint64_t m_Identity = 0;
     bool m_OccasionalPing = false;
     std::string m_IncomingPassword;

@@ -35,6 +35,7 @@ struct Peer::Connection
         kRefused,
     };
     ENetPeer* peer = nullptr;
+    uint32_t connectID = 0;    // the transport's ID of the connection this record is of
     SystemAddress address;
     uint64_t identity = 0;
     bool incoming = false;

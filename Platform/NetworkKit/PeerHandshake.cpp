@@ -10,7 +10,7 @@ namespace NetworkKit
 {
 void Peer::OnConnect(ENetPeer* peer)
 {
-    Connection* connection = static_cast<Connection*>(peer->data);
+    Connection* connection = RecordOf(*peer);
     if (connection != nullptr && !connection->incoming)
     {
         connection->startedMs = Now(); // ours: the server speaks first
@@ -20,6 +20,7 @@ void Peer::OnConnect(ENetPeer* peer)
     {
         connection = new Connection();
         connection->peer = peer;
+        connection->connectID = peer->connectID;
         connection->address = FromENet(peer->address);
         connection->incoming = true;
         connection->startedMs = Now();

@@ -217,6 +217,32 @@ TEST(NetworkKitHostile, HalfOpenAttackersTakeNoSlotAndGoAtTheHandshakeTimeOut)
     EXPECT_FALSE(s.Has(kIDConnectionLost) || s.Has(kIDDisconnectionNotification));
 }
 
+// The transport drops a connection still in its own handshake without an event (here the other
+// end disconnects instead of acknowledging the connect reply) and gives its peer to the next newcomer:
+// the kit's record of the dropped connection goes with it, so the newcomer's connection is its
+// own, under its own address.
+TEST(NetworkKitHostile, ARecordOfAConnectionTheTransportDroppedGoesBeforeItsPeerServesANewcomer)
+{
+    PeerPtr server = MakeTestPeer();
+    ASSERT_TRUE(server->Startup(1, 1, 0));
+    server->SetMaximumIncomingConnections(1);
+    Inbox s;
+    RawENetPeer quitter;
+    ASSERT_TRUE(quitter.ConnectAndDisconnectBeforeTheAcknowledgement(server->GetBoundPort(), [&] { PumpRounds({ { server.get(), &s } }, 1); }));
+    PumpRounds({ { server.get(), &s } }, 20);
+    EXPECT_EQ(0, server->GetHalfOpenConnectionCount());
+
+    PeerPtr client = MakeTestPeer();
+    ASSERT_TRUE(client->Startup(2, 1, 0));
+    ASSERT_TRUE(client->Connect("127.0.0.1", server->GetBoundPort(), "", 0, 12, 500));
+    Inbox c;
+    const auto both = std::vector<std::pair<Peer*, Inbox*> > { { server.get(), &s }, { client.get(), &c } };
+    ASSERT_TRUE(PumpUntil(both, [&] { return c.Has(kIDConnectionRequestAccepted) && s.Has(kIDNewIncomingConnection); }));
+    EXPECT_EQ(client->GetBoundPort(), s.First(kIDNewIncomingConnection)->systemAddress.port);
+    EXPECT_TRUE(server->IsConnected(s.First(kIDNewIncomingConnection)->systemAddress));
+    EXPECT_EQ(0, server->GetHalfOpenConnectionCount());
+}
+
 TEST(NetworkKitHostile, AServerThatStaysSilentEndsTheConnectAtTheHandshakeTimeOut)
 {
     s_Now = 2000000;

@@ -103,6 +103,44 @@ TEST(NetworkKitTraffic, ConnectionsInTheirHandshakeHoldNoMoreThanTheirCaps)
     EXPECT_EQ(8, f.server->GetHalfOpenConnectionCount());
 }
 
+// The transport takes a connection as made at the acknowledgement of its connect reply, and
+// reads the commands after it in that datagram as a connected peer's: they are checked and
+// counted like any other. 163 first fragments (a datagram's worth), each claiming 1,048,576
+// fragments of a 1-byte message, never reach the transport (each would take a 128 KB fragment
+// map); sets an honest sender could write count against the connection, within its half-open cap.
+TEST(NetworkKitTraffic, CommandsAfterTheConnectAcknowledgementAreCheckedAndCounted)
+{
+    PeerPtr server = MakeTestPeer();
+    ASSERT_TRUE(server->Startup(4, 1, 0));
+    server->SetMaximumIncomingConnections(4);
+    Inbox s;
+    std::vector<std::vector<uint8_t> > claiming, honest;
+    for (int i = 0; i < 163; ++i)
+        claiming.push_back(FragmentCommand(0, uint16_t(1 + i), 1u << 20, 1));
+    for (int i = 0; i < 40; ++i)
+        honest.push_back(FragmentCommand(1, uint16_t(1 + 2 * i), 2, 2048, 0, 64));
+    RawENetPeer first, second;
+    const Pump attack = [&] {
+        first.Service();
+        second.Service();
+    };
+    const auto serve = [&] { PumpRounds({ { server.get(), &s } }, 1); };
+    ASSERT_TRUE(first.ConnectWithCommandsAfterTheAcknowledgement(server->GetBoundPort(), claiming, serve));
+    ASSERT_TRUE(PumpUntil({ { server.get(), &s } }, [&] { return server->GetRefusedCommandCount() == 163; }, { attack }))
+        << server->GetRefusedCommandCount();
+    EXPECT_EQ(1, s.Count(kIDTrafficRefused));
+    EXPECT_LT(server->GetHeldBytesOfHalfOpenConnections(), 64u << 10);
+
+    ASSERT_TRUE(second.ConnectWithCommandsAfterTheAcknowledgement(server->GetBoundPort(), honest, serve));
+    const SystemAddress from = Loopback(second.GetPort());
+    ASSERT_TRUE(PumpUntil({ { server.get(), &s } }, [&] { return server->GetHeldBytes(from) > (16u << 10); }, { attack }))
+        << server->GetHeldBytes(from);
+    PumpRounds({ { server.get(), &s } }, 20, { attack });
+    EXPECT_LE(server->GetHeldBytes(from), kMaxHeldBytesPerHalfOpenConnection);
+    EXPECT_GT(server->GetRefusedCommandCount(), 163u);
+    EXPECT_EQ(2, server->GetHalfOpenConnectionCount());
+}
+
 // The handshake travels on the datagrams of a connection in its handshake: one whose junk was
 // cut out still gets in, and a full one no longer counts against the others once it has.
 TEST(NetworkKitTraffic, AConnectionWhoseJunkWasCutOutStillFinishesItsHandshake)

@@ -38,4 +38,8 @@ bool InitializeTransport();
 // The account that the transport's allocations on this thread count against from now on (null:
 // none). Set while a datagram of that connection is read.
 void SetTransportAccount(TransportAccount* account);
+// From now on each freed block is filled with a pattern and held among the last `held` freed;
+// one written meanwhile aborts the process, naming its size, its owner and the bytes that changed
+// (KESTO_TRANSPORT_QUARANTINE=N at start-up does the same). For a hunt: it slows the transport.
+void CheckFreedTransportBlocks(size_t held);
 } // namespace NetworkKit

@@ -14,7 +14,7 @@
 #include <vector>
 #include "Platform/NetworkKit/DatagramCommands.h"
 #include "Platform/NetworkKit/Peer.h"
-#include "Testing/RawTransportPeer.h"
+#include "Platform/NetworkKit/RawTransportPeerTestSupport.h"
 #include "bench/BenchGoal.h"
 #include "bench/BenchSmoke.h"
 

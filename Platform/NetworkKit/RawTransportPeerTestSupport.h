@@ -5,6 +5,7 @@
 // commands itself (fragments of a message that never comes whole).
 #include <cstdint>
 #include <enet/enet.h>
+#include <unistd.h>
 #include <vector>
 #include "Platform/NetworkKit/TransportMemory.h"
 
@@ -149,12 +150,103 @@ public:
         }
         return sent;
     }
+    // Connects and, once the server's connect reply arrives, sends the commands after the
+    // acknowledgement of that reply, in the datagram that carries it (the transport takes the
+    // connection as made there and reads the rest as a connected peer's); pump() between the
+    // services, for at most five seconds. Answers whether the reply came.
+    template <typename Pump>
+    bool ConnectWithCommandsAfterTheAcknowledgement(uint16_t port, std::vector<std::vector<uint8_t> > commands, Pump&& pump)
+    {
+        return AnswerTheConnectReply(port, std::move(commands), true, pump);
+    }
+    // Connects and answers the server's connect reply with a disconnect instead of its
+    // acknowledgement: the server's transport drops the connection in its own handshake.
+    template <typename Pump>
+    bool ConnectAndDisconnectBeforeTheAcknowledgement(uint16_t port, Pump&& pump)
+    {
+        const std::vector<uint8_t> disconnect = { ENET_PROTOCOL_COMMAND_DISCONNECT, 0xFF, 0, 0, 0, 0, 0, 0 };
+        const bool answered = AnswerTheConnectReply(port, { disconnect }, false, pump);
+        m_Peer = nullptr;
+        return answered;
+    }
     bool IsConnected() const { return m_Connected; }
     bool WasDisconnected() const { return m_Disconnected; }
     std::vector<Received>& GetReceived() { return m_Received; }
 
 private:
+    static inline thread_local RawENetPeer* t_Appending = nullptr;
+
+    template <typename Pump>
+    bool AnswerTheConnectReply(uint16_t port, std::vector<std::vector<uint8_t> > commands, bool acknowledge, Pump&& pump)
+    {
+        if (!Connect(port))
+            return false;
+        m_AfterAcknowledgement = std::move(commands);
+        m_Acknowledge = acknowledge;
+        m_Host->intercept = &AppendToTheAcknowledgement;
+        t_Appending = this;
+        for (int i = 0; i < 2500 && !m_AfterAcknowledgement.empty(); ++i)
+        {
+            Service();
+            pump();
+            usleep(2000);
+        }
+        t_Appending = nullptr;
+        m_Host->intercept = nullptr;
+        return m_AfterAcknowledgement.empty();
+    }
+
+    static void Put16(std::vector<uint8_t>& out, uint16_t value)
+    {
+        out.push_back(uint8_t(value >> 8));
+        out.push_back(uint8_t(value));
+    }
+    // Sees the server's datagrams before the transport reads them: the one with the connect reply
+    // is answered at once with the acknowledgement and the commands, ahead of the transport's own
+    // acknowledgement (which follows, and is taken as a repeat).
+    static int ENET_CALLBACK AppendToTheAcknowledgement(ENetHost* host, ENetEvent*)
+    {
+        RawENetPeer* self = t_Appending;
+        const uint8_t* data = host->receivedData;
+        const size_t length = host->receivedDataLength;
+        if (self == nullptr || self->m_Host != host || self->m_AfterAcknowledgement.empty() || length < 4)
+            return 0;
+        const uint16_t word = uint16_t((data[0] << 8) | data[1]);
+        const size_t headerBytes = (word & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) != 0 ? 4 : 2;
+        if (headerBytes != 4 || length < headerBytes + sizeof(ENetProtocolVerifyConnect)
+            || (data[headerBytes] & ENET_PROTOCOL_COMMAND_MASK) != ENET_PROTOCOL_COMMAND_VERIFY_CONNECT)
+            return 0;
+        const uint8_t* verify = data + headerBytes;
+        const uint16_t sentTime = uint16_t((data[2] << 8) | data[3]);
+        const uint16_t sequence = uint16_t((verify[2] << 8) | verify[3]);
+        const uint16_t peerID = uint16_t((verify[4] << 8) | verify[5]);
+        const uint8_t session = verify[7];
+        std::vector<uint8_t> datagram;
+        Put16(datagram, uint16_t(peerID | (uint16_t(session) << ENET_PROTOCOL_HEADER_SESSION_SHIFT) | ENET_PROTOCOL_HEADER_FLAG_SENT_TIME));
+        Put16(datagram, uint16_t(enet_time_get()));
+        if (self->m_Acknowledge)
+        {
+            datagram.push_back(ENET_PROTOCOL_COMMAND_ACKNOWLEDGE);
+            datagram.push_back(verify[1]);
+            Put16(datagram, 0);
+            Put16(datagram, sequence);
+            Put16(datagram, sentTime);
+        }
+        for (const std::vector<uint8_t>& command : self->m_AfterAcknowledgement)
+            if (datagram.size() + command.size() <= ENET_PROTOCOL_MAXIMUM_MTU)
+                datagram.insert(datagram.end(), command.begin(), command.end());
+        ENetBuffer buffer;
+        buffer.data = datagram.data();
+        buffer.dataLength = datagram.size();
+        enet_socket_send(host->socket, &host->receivedAddress, &buffer, 1);
+        self->m_AfterAcknowledgement.clear();
+        // Unacknowledged, the reply is not the transport's to read either.
+        return self->m_Acknowledge ? 0 : 1;
+    }
+
     ENetHost* m_Host = nullptr;
+    std::vector<std::vector<uint8_t> > m_AfterAcknowledgement;
+    bool m_Acknowledge = true;
     ENetPeer* m_Peer = nullptr;
     bool m_Connected = false;
     bool m_Disconnected = false;
