@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkProtocol.h"
 #include "Runtime/Network/NetworkView.h"
@@ -31,6 +32,8 @@ void NetworkManager::DestroyViewID(const NetworkViewID& viewID)
         return;
     }
     const int group = view->GetGroup();
+    if (Kesto::GameObject* go = view->GetGameObjectPtr())
+        ForgetInstantiation(*go, GetOwner(viewID));
     DestroyObjectDelayed(view->GetGameObjectPtr(), 0.0f);
     BitStream payload;
     viewID.Write(payload);
@@ -74,6 +77,8 @@ void NetworkManager::OnNetworkDestroy(BitStream& arguments, const Packet& sender
         return;
     }
     const int group = view->GetGroup();
+    if (Kesto::GameObject* go = view->GetGameObjectPtr())
+        ForgetInstantiation(*go, owner);
     DestroyObjectDelayed(view->GetGameObjectPtr(), 0.0f);
     if (IsServer())
     {

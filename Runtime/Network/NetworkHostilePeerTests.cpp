@@ -591,6 +591,47 @@ TEST_F(HostilePeerTest, ReplayedInstantiationsStopAtThePlayersLimit)
     EXPECT_EQ(size_t(limit + 5 + 2 * limit), m_Manager->GetRPCBuffer().size());
 }
 
+// A player that makes and destroys objects faster than frames end is not held to what it
+// destroyed: the objects linger until the frame's end (this harness never ends one), but each
+// destroy frees its room in the player's share at once, so no instantiation is refused.
+TEST_F(HostilePeerTest, DestroyedInstantiationsLeaveThePlayersShareBeforeTheFramesEnd)
+{
+    const int share = 10;
+    m_Manager->SetMaxInstantiationsPerPlayer(share);
+    SystemAddress seen;
+    Peer& client = JoinAsClient(&seen);
+    const int player = m_Manager->GetConnections().back();
+    std::vector<NetworkViewID> own;
+    for (uint32_t id = 1; id < 100000 && own.size() < size_t(6 * share + 5); ++id)
+        if (m_Manager->GetOwner(NetworkViewID::Allocated(id)) == player)
+            own.push_back(NetworkViewID::Allocated(id));
+    ASSERT_EQ(size_t(6 * share + 5), own.size());
+    const std::vector<NetworkViewID> kept(own.begin() + 5 * share, own.end());
+    own.resize(size_t(5 * share));
+    const int objects = CountGameObjects();
+    size_t next = 0;
+    Flood(client, int(own.size()), [&] {
+        const NetworkViewID id = own[next++];
+        Call(client, kNetworkInstantiateCall, Instantiation(kViewedGUID, kIdentityPose, { id }));
+        BitStream destroy;
+        id.Write(destroy);
+        Call(client, kNetworkDestroyCall, destroy);
+    });
+    ASSERT_TRUE(PumpUntil([&] { return m_Manager->FindNetworkView(own.back()) == nullptr && CountGameObjects() == objects + int(own.size()); }));
+    PumpFor(50);
+    EXPECT_EQ(0u, FaultCount(seen, kPeerFaultRefusedInstantiation));
+    EXPECT_EQ(0u, FaultCount(seen, kPeerFaultMissingView));
+    EXPECT_EQ(0, m_Manager->CountLiveInstantiations(player));
+    EXPECT_EQ(0, m_Manager->CountLiveInstantiationsOfHost(seen.binaryAddress));
+
+    // Objects it keeps still count: the share stops them.
+    for (const NetworkViewID& id : kept)
+        Call(client, kNetworkInstantiateCall, Instantiation(kViewedGUID, kIdentityPose, { id }));
+    client.Flush();
+    ASSERT_TRUE(PumpUntil([&] { return FaultCount(seen, kPeerFaultRefusedInstantiation) == 5u; }));
+    EXPECT_EQ(share, m_Manager->CountLiveInstantiations(player));
+}
+
 // A client destroys only what it owns: another player's object and the server's allocated and
 // scene views are refused (neither destroyed nor passed on), a view the server lacks is not
 // passed on, and its own object is destroyed and passed on. The server's own destruction of a

@@ -197,6 +197,36 @@ void NetworkManager::RememberInstantiation(uint32_t host, int playerID, Object* 
         m_Instantiations[host].clones.push_back({ clone->GetInstanceID(), playerID });
 }
 
+void NetworkManager::ForgetInstantiation(Kesto::GameObject& go, int playerID)
+{
+    // The clone is the game object, or one of its components when a component was instantiated.
+    const auto madeOf = [&go](const InstantiationShare::Clone& clone) {
+        if (clone.instanceID == go.GetInstanceID())
+            return true;
+        for (int i = 0; i < go.GetComponentCount(); ++i)
+            if (Kesto::Component* component = go.GetComponentPtrAtIndex(i))
+                if (component->GetInstanceID() == clone.instanceID)
+                    return true;
+        return false;
+    };
+    // A departed player's share is found by a search of all.
+    const ConnectedPlayer* player = FindPlayer(playerID);
+    for (auto share = m_Instantiations.begin(); share != m_Instantiations.end(); ++share)
+    {
+        if (player != nullptr && share->first != player->address.binaryAddress)
+            continue;
+        std::vector<InstantiationShare::Clone>& clones = share->second.clones;
+        const auto found = std::find_if(clones.begin(), clones.end(),
+            [&](const InstantiationShare::Clone& clone) { return clone.playerID == playerID && madeOf(clone); });
+        if (found == clones.end())
+            continue;
+        clones.erase(found);
+        if (clones.empty())
+            m_Instantiations.erase(share);
+        return;
+    }
+}
+
 const char* NetworkManager::CheckPeerInstantiation(const InstantiationPayload& payload, int senderID, uint32_t host, NetworkViewID& offending,
     int& views)
 {

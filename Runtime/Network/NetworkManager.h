@@ -432,6 +432,8 @@ private:
     // the sender's host is at it).
     const char* CheckPeerInstantiation(const InstantiationPayload& payload, int senderID, uint32_t host, NetworkViewID& offending, int& views);
     void RememberInstantiation(uint32_t host, int playerID, Object* clone);
+    // The object a destroy takes goes at the frame's end: it leaves its player's count now.
+    void ForgetInstantiation(Kesto::GameObject& go, int playerID);
     // The host's share with the objects that are gone left out; null when it has none.
     struct InstantiationShare;
     InstantiationShare* PruneInstantiations(uint32_t host);
