@@ -492,8 +492,11 @@ TEST(PlayerNetworkEndToEnd, AnHonestNeighbourIsServedWithinFiveSecondsBesideAFul
     StopNetworkServer(folder);
     EXPECT_EQ(0, WaitForChild(server, 90));
     const std::string log = ReadTextFile(folder + "/server.log");
-    EXPECT_EQ(std::string::npos, log.find("was refused")) << log.substr(0, 4000);
-    EXPECT_EQ(std::string::npos, log.find("Error")) << log.substr(0, 4000);
+    for (const char* bad : { "was refused", "Error" })
+    {
+        const size_t at = log.find(bad);
+        EXPECT_EQ(std::string::npos, at) << log.substr(at > 2000 ? at - 2000 : 0, 4000);
+    }
     system(("rm -rf '" + folder + "'").c_str());
 }
 
