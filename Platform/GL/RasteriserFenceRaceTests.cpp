@@ -22,7 +22,7 @@
 // fence as signalled, without its lock, while the rasteriser thread that signalled it last may not
 // have unlocked it yet: that unlock stores zeros into the freed block. The preloaded widener
 // (Testing/Rasteriser/FenceSignalWidener.c) holds each signaller between its count and its unlock
-// for 0.3 ms and aborts on an unlock of a mutex that changed meanwhile, so a flood of small scenes
+// for up to 2 ms and aborts on an unlock of a mutex that changed meanwhile, so a flood of small scenes
 // shows the race in its first scenes wherever the rasteriser has threads of its own. The player's
 // count (none) draws the same flood whole.
 
@@ -101,14 +101,15 @@ namespace
 
     // The flood in a child of this program with the widener preloaded; threads null leaves
     // LP_NUM_THREADS unset, so the player's count applies.
-    Flood RunFlood(const char* threads)
+    Flood RunFlood(const char* threads, int seconds)
     {
         const std::string outputPath = ::testing::TempDir() + "fence-race-" + std::to_string(getpid()) + ".txt";
-        std::vector<std::string> environment = { "KESTO_FENCE_RACE_ROLE=flood", std::string("LD_PRELOAD=") + KESTO_FENCE_SIGNAL_WIDENER };
+        std::vector<std::string> environment = { "KESTO_FENCE_RACE_ROLE=flood", "KESTO_FENCE_RACE_SECONDS=" + std::to_string(seconds),
+            std::string("LD_PRELOAD=") + KESTO_FENCE_SIGNAL_WIDENER };
         if (threads != nullptr)
             environment.push_back(std::string("LP_NUM_THREADS=") + threads);
         for (char** e = environ; *e != nullptr; ++e)
-            if (strncmp(*e, "LP_NUM_THREADS=", 15) != 0 && strncmp(*e, "LD_PRELOAD=", 11) != 0 && strncmp(*e, "KESTO_FENCE_RACE_ROLE=", 22) != 0)
+            if (strncmp(*e, "LP_NUM_THREADS=", 15) != 0 && strncmp(*e, "LD_PRELOAD=", 11) != 0 && strncmp(*e, "KESTO_FENCE_RACE_", 17) != 0)
                 environment.push_back(*e);
         std::vector<char*> envp;
         for (std::string& e : environment)
@@ -143,14 +144,14 @@ TEST(RasteriserFenceRace, FloodChild)
     // As the player's entry does before any thread starts.
     PlatformGL::LimitRasteriserThreadsUnlessSet();
     fflush(stdout);
-    _exit(FloodScenes(2.0));
+    _exit(FloodScenes(atof(getenv("KESTO_FENCE_RACE_SECONDS"))));
 }
 
 TEST(RasteriserFenceRace, ThePlayersRasteriserDrawsOnTheDrawingThreadSoNoFenceIsUnlockedAfterItWasFreed)
 {
     if (kSanitized)
         GTEST_SKIP() << "the widener replaces C library thread calls, which a sanitizer's run-time owns";
-    const Flood flood = RunFlood(nullptr);
+    const Flood flood = RunFlood(nullptr, 2);
     ASSERT_NE(std::string::npos, flood.output.find("fence signal widener: armed")) << flood.output;
     EXPECT_EQ(std::string::npos, flood.output.find("unlocks mutex")) << flood.output;
     EXPECT_NE(std::string::npos, flood.output.find(" scenes on 0 rasteriser threads, the last one's red")) << flood.output;
@@ -159,12 +160,16 @@ TEST(RasteriserFenceRace, ThePlayersRasteriserDrawsOnTheDrawingThreadSoNoFenceIs
 }
 
 // A count the user sets stands, and with it the race: the widener catches an unlock of a freed
-// fence within the first scenes.
+// fence within the first scenes. On a loaded machine the drawing thread may miss every window of
+// a flood (it then waits on the fences under their lock): up to three floods of 10 s, each ending
+// where the race shows.
 TEST(RasteriserFenceRace, WithThreadsOfItsOwnTheRasteriserUnlocksAFenceAfterItWasFreed)
 {
     if (kSanitized)
         GTEST_SKIP() << "the widener replaces C library thread calls, which a sanitizer's run-time owns";
-    const Flood flood = RunFlood("2");
+    Flood flood = RunFlood("2", 10);
+    for (int again = 0; again < 2 && flood.output.find("a rasteriser thread unlocks mutex") == std::string::npos; ++again)
+        flood = RunFlood("2", 10);
     ASSERT_NE(std::string::npos, flood.output.find("fence signal widener: armed")) << flood.output;
     EXPECT_NE(std::string::npos, flood.output.find("a rasteriser thread unlocks mutex")) << flood.output;
     EXPECT_TRUE(WIFSIGNALED(flood.status) && WTERMSIG(flood.status) == SIGABRT) << flood.output;

@@ -3,10 +3,11 @@
 // while the unlocking rasteriser thread held it (the fence freed under its signaller).
 //
 // The rasteriser's fence keeps its mutex 40 bytes ahead of its condition, and a signaller holds
-// the mutex while it counts and broadcasts. A broadcast of that shape from a rasteriser thread
-// ("llvmpipe-N") sleeps KESTO_FENCE_WIDEN_US microseconds (300 unset) before it wakes anyone: the
-// drawing thread, which reads the count without the lock, then sees the fence signalled and may
-// free it before the signaller unlocks. An unlock checks that the mutex still reads as held by its
+// the mutex while it counts and broadcasts. A broadcast of that shape from the last signaller of a
+// fence, a rasteriser thread ("llvmpipe-N"), waits before it wakes anyone, up to KESTO_FENCE_WIDEN_US microseconds (2,000
+// unset) and no longer once the drawing thread waits on the lock: the drawing thread, which reads
+// the count without the lock, meanwhile sees the fence signalled and may free it before the
+// signaller unlocks. An unlock checks that the mutex still reads as held by its
 // caller; when not, a line on standard error names it and the process aborts.
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -19,7 +20,7 @@
 #include <unistd.h>
 
 static __thread int t_Rasteriser = -1;
-static int s_WidenMicroseconds = 300;
+static int s_WidenMicroseconds = 2000;
 
 static int IsRasteriserThread(void)
 {
@@ -54,8 +55,17 @@ int pthread_cond_broadcast(pthread_cond_t* condition)
     static int (*real)(pthread_cond_t*);
     if (real == NULL)
         real = (int (*)(pthread_cond_t*))dlvsym(RTLD_NEXT, "pthread_cond_broadcast", "GLIBC_2.3.2");
-    if (IsRasteriserThread() && HeldByCaller((const pthread_mutex_t*)((const char*)condition - 40)))
-        usleep((useconds_t)s_WidenMicroseconds);
+    const pthread_mutex_t* mutex = (const pthread_mutex_t*)((const char*)condition - 40);
+    // The fence's rank (its signallers) and count follow its condition, 92 and 96 bytes past the
+    // mutex: only the last signaller's window is the race's.
+    const unsigned* rank = (const unsigned*)((const char*)mutex + 92);
+    if (IsRasteriserThread() && HeldByCaller(mutex) && rank[1] == rank[0])
+    {
+        // Until the drawing thread waits on the lock (nothing can be freed then), the memory
+        // changes under the signaller (the unlock tells), or the time runs out.
+        for (int waited = 0; waited < s_WidenMicroseconds && HeldByCaller(mutex) && mutex->__data.__lock != 2; waited += 50)
+            usleep(50);
+    }
     return real(condition);
 }
 
