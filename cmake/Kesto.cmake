@@ -284,12 +284,12 @@ string(REPLACE "MESA_SHADER_CACHE_DISABLE=false" "MESA_SHADER_CACHE_DISABLE=true
   "${kesto_test_program_environment}")
 set_source_files_properties(${CMAKE_SOURCE_DIR}/Testing/TestEnvironment.cpp
   PROPERTIES COMPILE_DEFINITIONS "KESTO_TEST_ENVIRONMENT=\"${kesto_test_program_environment}\";KESTO_TEST_TMP=\"${KESTO_TEST_TMP}\";KESTO_ASAN_OPTIONS=\"${KESTO_ASAN_OPTIONS}\";KESTO_UBSAN_OPTIONS=\"${KESTO_UBSAN_OPTIONS}\";KESTO_TSAN_OPTIONS=\"${KESTO_TSAN_OPTIONS}\"")
-# The entries that run beside others: the software rasteriser draws on one thread of its own in
-# each of their players. The suite keeps every core busy with players, where a rasteriser thread
-# per core in each of them only adds their hand-overs (the frames are the same, tile for tile).
-# Not compiled into the programs: a program's whole run in one process (CI's) is the suite's
-# longest entry and ends alone, its players drawing on every core.
-set(KESTO_TEST_PARALLEL_ENVIRONMENT "LP_NUM_THREADS=1")
+# The entries that run beside others: the software rasteriser draws on the drawing thread of each
+# of their players, as the player's own default has it (Platform/GL/RasteriserThreads.h: a thread of
+# the rasteriser's own can unlock a freed fence). Set here as well, so that no entry takes another
+# count from the environment it was started in. Not compiled into the programs: a program's whole
+# run in one process (CI's) takes the player's default.
+set(KESTO_TEST_PARALLEL_ENVIRONMENT "LP_NUM_THREADS=0")
 list(APPEND KESTO_TEST_ENVIRONMENT ${KESTO_TEST_PARALLEL_ENVIRONMENT})
 
 # The test programs' precompiled header: the test framework (a hundred thousand lines in every test
