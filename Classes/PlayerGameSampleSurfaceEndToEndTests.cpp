@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
 #include <fstream>
 #include <string>
 #include "Classes/Kesto/RenderingSurface.h"
 #include "Classes/SamplePlayerTestSupport.h"
 #include "Platform/GL/RasteriserThreads.h"
+#include "Platform/GL/RasteriserThreadsTestSupport.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -25,27 +25,6 @@ namespace
     {
         const char* build = getenv("KESTO_BUILD_DIR");
         return std::string(build ? build : ".") + "/GameSampleAutoplay/Data";
-    }
-
-    // The software rasteriser's threads of this process ("llvmpipe-N").
-    int CountRasteriserThreads()
-    {
-        int count = 0;
-        DIR* tasks = opendir("/proc/self/task");
-        if (tasks == nullptr)
-            return -1;
-        while (dirent* entry = readdir(tasks))
-        {
-            if (entry->d_name[0] == '.')
-                continue;
-            std::ifstream comm(std::string("/proc/self/task/") + entry->d_name + "/comm");
-            std::string name;
-            std::getline(comm, name);
-            if (name.rfind("llvmpipe-", 0) == 0)
-                ++count;
-        }
-        closedir(tasks);
-        return count;
     }
 
     struct Expected
@@ -77,7 +56,7 @@ namespace
             if (GetGraphicsCaps().maxAASamples != 0 || GetGraphicsCaps().hasAppleMSAA)
                 return "render textures are multisampled without the device's multisampling";
         }
-        const int threads = CountRasteriserThreads();
+        const int threads = PlatformGL::CountRasteriserThreadsOfThisProcess();
         if (threads != s_Expected.threads)
             return "the rasteriser runs " + std::to_string(threads) + " threads, not " + std::to_string(s_Expected.threads);
         return "";

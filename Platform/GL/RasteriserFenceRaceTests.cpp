@@ -1,9 +1,9 @@
 #include "Platform/GL/GLESContext.h"
 #include "Platform/GL/RasteriserThreads.h"
+#include "Platform/GL/RasteriserThreadsTestSupport.h"
 #include "Runtime/Threads/ThreadSanitizer.h"
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <chrono>
 #include <cstdio>
@@ -36,26 +36,6 @@ namespace
     const bool kSanitized = false;
 #endif
 
-    // The rasteriser's threads of this process ("llvmpipe-N").
-    int CountRasteriserThreads()
-    {
-        int count = 0;
-        if (DIR* tasks = opendir("/proc/self/task"))
-        {
-            while (dirent* entry = readdir(tasks))
-            {
-                if (entry->d_name[0] == '.')
-                    continue;
-                std::ifstream comm(std::string("/proc/self/task/") + entry->d_name + "/comm");
-                std::string name;
-                std::getline(comm, name);
-                count += name.rfind("llvmpipe", 0) == 0 ? 1 : 0;
-            }
-            closedir(tasks);
-        }
-        return count;
-    }
-
     // Small scenes, each cleared and flushed, none waited for, for the time given.
     int FloodScenes(double seconds)
     {
@@ -86,7 +66,7 @@ namespace
         unsigned char pixel[4] = {};
         glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
         const long last = (scenes - 1) % 256;
-        printf("fence race: %ld scenes on %d rasteriser threads, the last one's red %d of %ld\n", scenes, CountRasteriserThreads(),
+        printf("fence race: %ld scenes on %d rasteriser threads, the last one's red %d of %ld\n", scenes, PlatformGL::CountRasteriserThreadsOfThisProcess(),
             int(pixel[0]), last);
         fflush(stdout);
         delete context;
