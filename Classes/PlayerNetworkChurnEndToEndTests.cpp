@@ -187,8 +187,10 @@ TEST(PlayerNetworkChurn, ViewIDBatchChurnFromAddressAfterAddressLeavesTheServerS
     const uint64_t kMostBatchesAClient = 60000;
     uint64_t batches = 0;
     int clients = 0, joined = 0;
-    for (int host = 2; host < 255 && NetworkKit::GetTimeMs() < end && IsRunning(server); ++host)
-        for (int turn = 0; turn < 2 && NetworkKit::GetTimeMs() < end && IsRunning(server); ++turn)
+    // Past 127.0.0.254 the churn starts again from 127.0.0.2, whose share has refilled meanwhile:
+    // a long soak outlasts the addresses.
+    for (int next = 0; NetworkKit::GetTimeMs() < end && IsRunning(server); ++next)
+        for (int turn = 0, host = 2 + next % 253; turn < 2 && NetworkKit::GetTimeMs() < end && IsRunning(server); ++turn)
         {
             ChurnClient client;
             ++clients;
