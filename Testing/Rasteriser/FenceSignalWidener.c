@@ -4,11 +4,11 @@
 //
 // The rasteriser's fence keeps its mutex 40 bytes ahead of its condition, and a signaller holds
 // the mutex while it counts and broadcasts. A broadcast of that shape from the last signaller of a
-// fence, a rasteriser thread ("llvmpipe-N"), waits before it wakes anyone, up to KESTO_FENCE_WIDEN_US microseconds (2,000
-// unset) and no longer once the drawing thread waits on the lock: the drawing thread, which reads
-// the count without the lock, meanwhile sees the fence signalled and may free it before the
-// signaller unlocks. An unlock checks that the mutex still reads as held by its
-// caller; when not, a line on standard error names it and the process aborts.
+// fence, a rasteriser thread ("llvmpipe-N"), waits before it wakes anyone: up to
+// KESTO_FENCE_WIDEN_US microseconds (2,000 unset), and no longer once the drawing thread waits on
+// the lock. Meanwhile the drawing thread, which reads the count without the lock, sees the fence
+// signalled and may free it before the signaller unlocks. An unlock checks that the mutex still
+// reads as held by its caller; when not, a line on standard error names it and the process aborts.
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <pthread.h>
