@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/BaseClasses/ObjectClassImplementation.h"
+#include "Runtime/BaseClasses/SceneLookupScope.h"
 #include "Runtime/Math/MatrixKernels.h"
 #include "Runtime/Math/QuaternionLanes.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -1147,6 +1148,8 @@ Transform* FindTransformWithAbsolutePath(const char* path)
     for (int list = 0; list < 2 && result == nullptr; ++list)
     {
         lists[list].VisitFromBack([&](GameObject& gameObject) {
+            if (!IsInSceneLookupScope(gameObject))
+                return true;
             const char* name = gameObject.GetName();
             size_t nameLength = strlen(name);
             if (nameLength > length || memcmp(name, path, nameLength) != 0)

@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/Behaviour.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/BaseClasses/SceneLookupScope.h"
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Misc/ScriptComponentHooks.h"
@@ -144,7 +145,7 @@ Kesto::GameObject* FindGameObjectWithTag(uint32_t tag)
         return nullptr;
     Kesto::GameObject* found = nullptr;
     GetActiveGameObjectLists()[kActiveTaggedList].VisitFromBack([&](Kesto::GameObject& gameObject) {
-        if (gameObject.GetTag() != tag)
+        if (gameObject.GetTag() != tag || !IsInSceneLookupScope(gameObject))
             return true;
         found = &gameObject;
         return false;
@@ -157,7 +158,7 @@ void FindGameObjectsWithTag(uint32_t tag, dynamic_array<Kesto::GameObject*>& res
     if (tag == 0)
         return;
     GetActiveGameObjectLists()[kActiveTaggedList].VisitFromBack([&](Kesto::GameObject& gameObject) {
-        if (gameObject.GetTag() == tag)
+        if (gameObject.GetTag() == tag && IsInSceneLookupScope(gameObject))
             result.push_back(&gameObject);
         return true;
     });
@@ -167,7 +168,7 @@ Kesto::Component* FindMainCamera()
 {
     Kesto::Component* found = nullptr;
     GetActiveGameObjectLists()[kActiveTaggedList].VisitFromBack([&](Kesto::GameObject& gameObject) {
-        if (gameObject.GetTag() != kMainCameraTag)
+        if (gameObject.GetTag() != kMainCameraTag || !IsInSceneLookupScope(gameObject))
             return true;
         Kesto::Component* camera = gameObject.QueryComponentExactClass(kCameraClassID);
         if (camera == nullptr || !camera->IsDerivedFrom(kBehaviourClassID))

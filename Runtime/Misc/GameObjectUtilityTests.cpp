@@ -9,6 +9,7 @@
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
+#include "Runtime/BaseClasses/SceneLookupScope.h"
 #include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -206,6 +207,41 @@ TEST_F(GameObjectUtilityFixture, MainCameraIsTheFirstEnabledOneOnATaggedObject)
     static_cast<Behaviour*>(disabled.QueryComponentExactClass(20))->SetEnabled(false);
     EXPECT_EQ(enabled.QueryComponentExactClass(20), FindMainCamera());
     EXPECT_NE(nullptr, untagged.QueryComponentExactClass(20));
+}
+
+TEST_F(GameObjectUtilityFixture, ALookupScopeHidesItsOutsidersFromThePathTagAndCameraLookups)
+{
+    // The earlier objects are out of the scope: each lookup finds the later one of the same name
+    // and tag, or none, and every lookup finds them again once the scope is gone.
+    GameObject& earlierCamera = Keep(CreateGameObjectWithComponents("Eye", "Transform", "Camera", nullptr));
+    GameObject& earlierChild = Keep(CreateGameObjectWithComponents("Lens", "Transform", nullptr));
+    GameObject& lone = Keep(CreateGameObjectWithComponents("Lone", "Transform", nullptr));
+    GameObject& laterCamera = Keep(CreateGameObjectWithComponents("Eye", "Transform", "Camera", nullptr));
+    static_cast<Transform*>(earlierChild.QueryComponentExactClass(4))->SetParent(static_cast<Transform*>(earlierCamera.QueryComponentExactClass(4)));
+    earlierCamera.SetTag(5);
+    lone.SetTag(7);
+    laterCamera.SetTag(5);
+    static std::vector<int32_t> s_Outside;
+    s_Outside = { earlierCamera.GetInstanceID(), earlierChild.GetInstanceID(), lone.GetInstanceID() };
+    ASSERT_EQ(earlierCamera.QueryComponentExactClass(4), FindTransformWithAbsolutePath("Eye")) << "the earliest is found first";
+
+    SetSceneLookupScope([](GameObject& gameObject) {
+        return std::find(s_Outside.begin(), s_Outside.end(), gameObject.GetInstanceID()) == s_Outside.end();
+    });
+    EXPECT_EQ(laterCamera.QueryComponentExactClass(4), FindTransformWithAbsolutePath("Eye"));
+    EXPECT_EQ(nullptr, FindTransformWithAbsolutePath("Eye/Lens"));
+    EXPECT_EQ(nullptr, FindTransformWithAbsolutePath("/Lone"));
+    EXPECT_EQ(&laterCamera, FindGameObjectWithTag(5));
+    EXPECT_EQ(nullptr, FindGameObjectWithTag(7));
+    dynamic_array<GameObject*> found;
+    FindGameObjectsWithTag(5, found);
+    EXPECT_EQ(1u, found.size());
+    EXPECT_EQ(laterCamera.QueryComponentExactClass(20), FindMainCamera());
+
+    SetSceneLookupScope(nullptr);
+    EXPECT_EQ(earlierChild.QueryComponentExactClass(4), FindTransformWithAbsolutePath("Eye/Lens"));
+    EXPECT_EQ(&lone, FindGameObjectWithTag(7));
+    EXPECT_EQ(earlierCamera.QueryComponentExactClass(20), FindMainCamera());
 }
 
 TEST_F(GameObjectUtilityFixture, HideFlagsCreationActivatesOnlyWhenAsked)

@@ -2,6 +2,7 @@
 
 #include "Runtime/BaseClasses/Behaviour.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/SceneLookupScope.h"
 #include "Runtime/BaseClasses/Tags.h"
 #include "Runtime/Misc/BuiltinResourceTable.h"
 #include "Runtime/Misc/ComponentRequirement.h"
@@ -323,6 +324,17 @@ ScriptingArrayPtr GetComponentsByScriptingType(Kesto::GameObject& gameObject, Mo
     return MakeObjectArray(elementClass, found);
 }
 
+// A game object, or a component of one, that the scene searches do not reach.
+static bool OutsideSceneLookupScope(Object& object)
+{
+    Kesto::GameObject* owner = nullptr;
+    if (object.IsDerivedFrom(Kesto::GameObject::GetClassIDStatic()))
+        owner = static_cast<Kesto::GameObject*>(&object);
+    else if (object.IsDerivedFrom(Kesto::Component::GetClassIDStatic()))
+        owner = static_cast<Kesto::Component&>(object).GetGameObjectPtr();
+    return owner != nullptr && !IsInSceneLookupScope(*owner);
+}
+
 ScriptingArrayPtr FindAllObjectsOfType(MonoReflectionType* type, int mode)
 {
     ScriptingManager* manager = GetScriptingManagerPtr();
@@ -347,6 +359,8 @@ ScriptingArrayPtr FindAllObjectsOfType(MonoReflectionType* type, int mode)
         if (object == nullptr)
             continue;
         if ((object->GetHideFlags() & 4) != 0 && mode != 2)
+            continue;
+        if (mode != 2 && OutsideSceneLookupScope(*object))
             continue;
         if (mode == 1)
         {

@@ -2,6 +2,7 @@
 #include <thread>
 #include <gtest/gtest.h>
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
+#include "Runtime/BaseClasses/SceneLookupScope.h"
 #include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/Misc/ComponentRequirement.h"
 #include "Runtime/Misc/DelayedCallManager.h"
@@ -291,6 +292,14 @@ TEST_F(ScriptMessages, ComponentAndObjectSearchesByType)
     EXPECT_EQ((std::vector<int32_t>{ std::min(rootA->GetInstanceID(), childA->GetInstanceID()), std::max(rootA->GetInstanceID(), childA->GetInstanceID()) }),
         IDs(FindAllObjectsOfType(TypeOf(receiverA), 0)));
     EXPECT_EQ(2u, IDs(FindAllObjectsOfType(TypeOf(receiverA), 2)).size());
+    // A lookup scope without the child's object: the scene searches leave out its behaviour, the
+    // search of everything loaded keeps it.
+    static int32_t s_OutOfScope;
+    s_OutOfScope = m_Child->GetInstanceID();
+    SetSceneLookupScope([](Kesto::GameObject& gameObject) { return gameObject.GetInstanceID() != s_OutOfScope; });
+    EXPECT_EQ((std::vector<int32_t>{ rootA->GetInstanceID() }), IDs(FindAllObjectsOfType(TypeOf(receiverA), 0)));
+    EXPECT_EQ(2u, IDs(FindAllObjectsOfType(TypeOf(receiverA), 2)).size());
+    SetSceneLookupScope(nullptr);
 
     ScriptingLogCapture capture;
     EXPECT_EQ(nullptr, FindAllObjectsOfType(nullptr, 0));

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/SceneLookupScope.h"
 #include "Runtime/BaseClasses/Tags.h"
+#include "Runtime/BaseClasses/Transform.h"
 #include "Runtime/Utilities/dynamic_array.h"
 #include "tools/data-builder/SceneRenderSettings.h"
 
@@ -16,11 +18,29 @@ namespace
         Object::FindAllDerivedObjectPointers(Kesto::GameObject::GetClassIDStatic(), &all, true);
         std::vector<int32_t> made;
         for (Object* object : all)
-            if (std::find(record.seen.begin(), record.seen.end(), object->GetInstanceID()) == record.seen.end())
+            if (record.seen.count(object->GetInstanceID()) == 0)
                 made.push_back(object->GetInstanceID());
         std::sort(made.begin(), made.end());
-        record.seen.insert(record.seen.end(), made.begin(), made.end());
+        record.seen.insert(made.begin(), made.end());
         return made;
+    }
+
+    // Made since the scene being built began, or under the root of a prefab or a bundle (which
+    // left its scene).
+    bool IsInTheSceneBeingBuilt(Kesto::GameObject& gameObject)
+    {
+        const ContentRecord& record = GetContentRecord();
+        if (record.seen.count(gameObject.GetInstanceID()) == 0)
+            return true;
+        Transform* root = static_cast<Transform*>(gameObject.QueryComponentDerivedFrom(Transform::GetClassIDStatic()));
+        while (root != nullptr && root->GetParent() != nullptr)
+            root = root->GetParent();
+        const int32_t rootID = root != nullptr ? root->GetGameObject().GetInstanceID() : gameObject.GetInstanceID();
+        for (const std::vector<NamedInstance>* named : { &record.prefabs, &record.bundles })
+            for (const NamedInstance& entry : *named)
+                if (entry.second == rootID)
+                    return true;
+        return false;
     }
 }
 
@@ -78,6 +98,11 @@ void EndContentScene()
 {
     CloseContentScene();
     GetContentRecord().scenes.back().renderSettings = TakeLiveRenderSettings();
+}
+
+void ScopeLookupsToTheSceneBeingBuilt(bool scoped)
+{
+    SetSceneLookupScope(scoped ? &IsInTheSceneBeingBuilt : nullptr);
 }
 
 MonoObject* GetContentSettings()

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 #include "Runtime/Mono/MonoIncludes.h"
@@ -37,7 +38,7 @@ struct ContentRecord
 {
     BuilderOptions options;
     std::vector<SceneRecord> scenes;           // in the order the content began them
-    std::vector<int32_t> seen;                 // the game objects some scene holds
+    std::unordered_set<int32_t> seen;          // the game objects some scene holds (its scene ended)
     std::vector<NamedInstance> resources;      // lower-case resource paths of text resources and assets
     std::vector<NamedInstance> prefabs;        // lower-case resource paths of prefab roots
     std::vector<NamedInstance> bundles;        // bundle files under Raw/ and their roots
@@ -60,6 +61,11 @@ void CloseContentScene();
 // Closes the scene begun last for good: it also takes the live render settings, and the next
 // scene starts from the defaults.
 void EndContentScene();
+// While the content builds, the lookups of a scene (GameObject.Find, the tag searches,
+// Camera.main, FindObjectsOfType) reach the game objects made since the scene began and those
+// that left their scene (a prefab's or a bundle's), never an earlier scene's, as when the player
+// has loaded the scene; the objects all live on until the content is written.
+void ScopeLookupsToTheSceneBeingBuilt(bool scoped);
 
 // The content's ContentBuilder.Settings and a field of it.
 MonoObject* GetContentSettings();

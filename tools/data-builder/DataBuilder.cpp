@@ -135,7 +135,9 @@ bool RunContent(MonoImage* builderImage)
     void* arguments[] = { content };
     MonoObject* exception = nullptr;
     StartContentLog();
+    ScopeLookupsToTheSceneBeingBuilt(true);
     mono_runtime_invoke(build, nullptr, arguments, &exception);
+    ScopeLookupsToTheSceneBeingBuilt(false);
     StopContentLog();
     if (exception != nullptr)
     {

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include "External/shaderlang/Library/PropertyLookups.h"
@@ -233,6 +234,51 @@ TEST_F(PropertySheetTest, BindingRecordsCarryDefaultsAndUVScale)
     ApplyTexEnvData(8, 8, data);
     EXPECT_EQ(m_Device.CountCalls("SetTexture"), 2);
     EXPECT_EQ(m_Device.CountCalls("SetTextureTransform"), 1);
+}
+
+TEST_F(PropertySheetTest, AStagesMatrixPropertyTakesThePlaceOfTheEnvironmentsMatrix)
+{
+    PropertySheet& sheet = *NewSheet();
+    float stage[16] = {}, declared[16] = {};
+    for (int i = 0; i < 16; ++i)
+    {
+        stage[i] = float(i + 1);
+        declared[i] = -float(i + 1);
+    }
+    sheet.SetMatrix(ShaderPropertyID("_StageMatrix"), 16, stage);
+    sheet.SetMatrix(ShaderPropertyID("_DeclaredMatrix"), 16, declared);
+    const int stageName = ShaderPropertyID("_StageMatrix").index;
+    TexEnvData data;
+
+    // Without a matrix of its own the environment is the identity until a stage names one.
+    TexEnv plain("", "", kTexDim2D, kTexGenObject);
+    plain.SetRawTexture(9, 1, 1);
+    plain.PrepareData(3, &sheet, data);
+    EXPECT_TRUE(data.IsIdentity());
+    plain.PrepareData(3, &sheet, data, stageName);
+    EXPECT_FALSE(data.IsIdentity());
+    EXPECT_EQ(0, memcmp(data.matrix, stage, sizeof(stage)));
+    EXPECT_EQ(kTexGenObject, data.GetTexGen());
+
+    // The stage's matrix wins over the declaration's, and the texture's UV scale still applies.
+    TexEnv declaredEnv("_DeclaredMatrix", "", kTexDim2D, kTexGenDisabled);
+    declaredEnv.SetRawTexture(9, 0.5f, 1);
+    declaredEnv.PrepareData(3, &sheet, data);
+    EXPECT_EQ(-0.5f, data.matrix[0]);
+    declaredEnv.PrepareData(3, &sheet, data, stageName);
+    EXPECT_EQ(0.5f, data.matrix[0]);
+    EXPECT_EQ(2.0f, data.matrix[1]);
+    EXPECT_EQ(6.5f, data.matrix[12]);
+    EXPECT_EQ(14.0f, data.matrix[13]);
+    EXPECT_EQ(16.0f, data.matrix[15]);
+
+    // A built-in matrix (the projector's) is read from the device's values.
+    BuiltinShaderMatrix& projector = m_Device.GetBuiltinParamValues().GetWritableMatrix(ShaderPropertyID("_Projector").BuiltinIndex());
+    for (int i = 0; i < 16; ++i)
+        projector.m[i] = float(100 + i);
+    plain.PrepareData(3, &sheet, data, ShaderPropertyID("_Projector").index);
+    EXPECT_EQ(100.0f, data.matrix[0]);
+    EXPECT_EQ(115.0f, data.matrix[15]);
 }
 
 TEST_F(PropertySheetTest, DrawLookupsFollowSheetGlobalBuiltinDefault)

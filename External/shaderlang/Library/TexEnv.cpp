@@ -207,7 +207,7 @@ namespace ShaderLang
         m_Offset[0] = m_Offset[1] = 0.0f;
     }
 
-    void TexEnv::PrepareData(int propertyID, const PropertySheet* sheet, TexEnvData& out)
+    void TexEnv::PrepareData(int propertyID, const PropertySheet* sheet, TexEnvData& out, int stageMatrixName)
     {
         memset(&out, 0, sizeof(out));
         if (m_EffectiveTextureID == 0)
@@ -225,9 +225,10 @@ namespace ShaderLang
         out.mipBias = m_MipBias;
         out.flags = (uint32_t(dimension) & 15) | ((uint32_t(m_TexGen) & 15) << 4);
         bool identity = m_Identity;
-        if (m_MatrixName != -1)
+        const int matrixName = stageMatrixName != -1 ? stageMatrixName : m_MatrixName;
+        if (matrixName != -1)
         {
-            ResolveMatrixValue(FastPropertyName(m_MatrixName), m_Matrix.m_Data, sheet, out.matrix);
+            ResolveMatrixValue(FastPropertyName(matrixName), m_Matrix.m_Data, sheet, out.matrix);
             identity = false;
         }
         else

@@ -54,7 +54,9 @@ namespace ShaderLang
         void SetTextureMatrix(const float matrix[16]);
         void ResetTextureTransform();
 
-        void PrepareData(int propertyID, const PropertySheet* sheet, TexEnvData& out);
+        // A texture stage's matrix property (not -1) takes the place of the environment's own
+        // matrix, as a matrix property of the declaration does.
+        void PrepareData(int propertyID, const PropertySheet* sheet, TexEnvData& out, int stageMatrixName = -1);
         void SetFromTexture(Texture* texture, Vector4f* texelSizeOut, int builtinVectorIndex);
 
         // Kept by the texture's user list.

@@ -119,7 +119,7 @@ void GfxDeviceGLES::SetTextureCombiners(TextureCombinersHandle handle, const Sha
             if (ShaderLang::TexEnv* env = ShaderLang::GetTexEnvForDraw(props, FastPropertyName(stage.textureName), kTexDimAny))
             {
                 ShaderLang::TexEnvData data;
-                env->PrepareData(stage.textureName, props, data);
+                env->PrepareData(stage.textureName, props, data, stage.matrixName);
                 SetTexture(kShaderFragment, u, u, data.textureID, data.GetDimension(), data.mipBias);
                 SetTextureTransform(u, data.GetDimension(), data.GetTexGen(), data.IsIdentity(), data.matrix);
             }

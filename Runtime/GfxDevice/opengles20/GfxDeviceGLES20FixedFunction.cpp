@@ -344,7 +344,7 @@ void GfxDeviceGLES20::SetTextureCombiners(TextureCombinersHandle handle, const S
         if (ShaderLang::TexEnv* env = ShaderLang::GetTexEnvForDraw(props, name, kTexDimAny))
         {
             ShaderLang::TexEnvData data;
-            env->PrepareData(stage.textureName, props, data);
+            env->PrepareData(stage.textureName, props, data, stage.matrixName);
             ShaderLang::ApplyTexEnvData(unit, unit, data);
         }
         TextureUnitStateGLES20& record = m_State.textures[unit];
