@@ -216,6 +216,7 @@ void InstallMovieHostServices()
     };
     host.hideKeyboard = KeyboardHide;
     host.setStatusBarHidden = Platform::SetStatusBarHidden;
+    host.releaseMovieDrawing = ReleaseFullScreenMovieTexture;
     SetMovieHostServices(host);
 }
 

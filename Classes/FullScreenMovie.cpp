@@ -1,7 +1,6 @@
 #include "Classes/FullScreenMovie.h"
 #include "Runtime/Utilities/HookTableDefaults.h"
 #include "Classes/KestoAppController.h"
-#include "Classes/MovieDisplay.h"
 #include "Platform/Shell/Bundle.h"
 #include "Platform/Shell/NotificationCenter.h"
 #include "Platform/Shell/RunLoop.h"
@@ -21,7 +20,7 @@ namespace
 
     void DefaultHideKeyboard() { HideOnScreenKeyboard(); }
 
-    MovieHostServices s_Host = { nullptr, nullptr, nullptr, DefaultHideKeyboard, nullptr, nullptr };
+    MovieHostServices s_Host = { nullptr, nullptr, nullptr, DefaultHideKeyboard, nullptr, nullptr, nullptr };
 
     // Contexts live until the run-loop turn after they finished.
     std::vector<std::unique_ptr<MoviePlayerContext>>& Contexts()
@@ -83,23 +82,25 @@ void SetMovieHostServices(const MovieHostServices& services)
     KESTO_TAKE(firstWindow)
     KESTO_TAKE(hideKeyboard)
     KESTO_TAKE(setStatusBarHidden)
+    KESTO_TAKE(releaseMovieDrawing)
     KESTO_TAKE(makeController)
 #undef KESTO_TAKE
 }
 
-void ResetMovieHostServices() { s_Host = MovieHostServices { nullptr, nullptr, nullptr, DefaultHideKeyboard, nullptr, nullptr }; }
+void ResetMovieHostServices() { s_Host = MovieHostServices { nullptr, nullptr, nullptr, DefaultHideKeyboard, nullptr, nullptr, nullptr }; }
 MovieHostServices& GetMovieHostServices() { return s_Host; }
 
 namespace
 {
     void ListMovieHostServicesAtDefault(dynamic_array<const char*>& out)
     {
-        const MovieHostServices defaults = { nullptr, nullptr, nullptr, DefaultHideKeyboard, nullptr, nullptr };
+        const MovieHostServices defaults = { nullptr, nullptr, nullptr, DefaultHideKeyboard, nullptr, nullptr, nullptr };
         KESTO_HOOK_AT_DEFAULT(out, s_Host, defaults, presentMovieController);
         KESTO_HOOK_AT_DEFAULT(out, s_Host, defaults, dismissMovieController);
         KESTO_HOOK_AT_DEFAULT(out, s_Host, defaults, firstWindow);
         KESTO_HOOK_AT_DEFAULT(out, s_Host, defaults, hideKeyboard);
         KESTO_HOOK_AT_DEFAULT(out, s_Host, defaults, setStatusBarHidden);
+        KESTO_HOOK_AT_DEFAULT(out, s_Host, defaults, releaseMovieDrawing);
         // makeController is the tests' own: the player makes its controllers itself.
     }
     KESTO_REGISTER_HOOK_TABLE(MovieHostServices, ListMovieHostServicesAtDefault);
@@ -290,7 +291,8 @@ void MoviePlayerContext::finish()
         delete controller;
     }
     // The shell's drawing lets go of the movie's texture and last frame.
-    ReleaseFullScreenMovieTexture();
+    if (s_Host.releaseMovieDrawing != nullptr)
+        s_Host.releaseMovieDrawing();
     s_MoviePlaying = false;
     if (!m_Finished)
     {

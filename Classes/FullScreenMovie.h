@@ -82,8 +82,8 @@ public:
 };
 
 // What the movie needs of the application: presenting over the root view controller, the first
-// window, the keyboard and the status bar. Null entries do nothing (dismiss: the controller's
-// view disappears at once).
+// window, the keyboard, the status bar and the shell's drawing of the movie. Null entries do
+// nothing (dismiss: the controller's view disappears at once).
 struct MovieHostServices
 {
     void (*presentMovieController)(KestoMovieViewController* controller);
@@ -91,6 +91,8 @@ struct MovieHostServices
     Platform::Window* (*firstWindow)();
     void (*hideKeyboard)();
     void (*setStatusBarHidden)(bool hidden);
+    // The movie finished: the drawing lets go of its texture and last frame.
+    void (*releaseMovieDrawing)();
     // Tests: a controller that cannot be made (null answer).
     KestoMovieViewController* (*makeController)(const Platform::MediaURL& url);
 };
