@@ -4,9 +4,11 @@
 #include "Platform/Shell/Bundle.h"
 #include "Platform/Shell/NotificationCenter.h"
 #include "Platform/Shell/RunLoop.h"
+#include "Platform/Shell/Screen.h"
 #include "Platform/Shell/Touch.h"
 #include "Runtime/iPhone/DeviceState.h"
 #include "Runtime/iPhone/EngineEntry.h"
+#include "Runtime/iPhone/ScreenManagerIPhone.h"
 #include "Runtime/iPhone/ScriptKeyboard.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include <vector>
@@ -63,13 +65,32 @@ void MoviePlayerView::TouchesEnded(const std::vector<Touch*>& touches, const std
         context->auxView->touchesEnded();
         return;
     }
-    const ViewRect& bounds = GetBounds();
+    const ViewRect layout = GetLayoutBounds();
     for (Touch* touch : touches)
         if (touch != nullptr && touch->phase == 3)
         {
-            m_Player->HandleTap(touch->x, touch->y, bounds.width, bounds.height);
+            float x = 0.0f, y = 0.0f;
+            ToLayoutPoint(touch->x, touch->y, x, y);
+            m_Player->HandleTap(x, y, layout.width, layout.height);
             return;
         }
+}
+
+ViewRect MoviePlayerView::GetLayoutBounds() const
+{
+    const ScreenManagerIPhone* screen = GetScreenManagerIPhonePtr();
+    if (screen == nullptr || screen->GetWidth() <= 0 || screen->GetHeight() <= 0)
+        return GetBounds();
+    const float scale = GetContentScaleFactor() > 0.0f ? GetContentScaleFactor() : 1.0f;
+    return ViewRect { 0.0f, 0.0f, (float)screen->GetWidth() / scale, (float)screen->GetHeight() / scale };
+}
+
+void MoviePlayerView::ToLayoutPoint(float x, float y, float& layoutX, float& layoutY) const
+{
+    const ViewRect& bounds = GetBounds();
+    const ViewRect layout = GetLayoutBounds();
+    layoutX = bounds.width > 0.0f ? x / bounds.width * layout.width : x;
+    layoutY = bounds.height > 0.0f ? y / bounds.height * layout.height : y;
 }
 
 int GetLiveMovieContextCount() { return (int)Contexts().size(); }
@@ -221,7 +242,9 @@ void MoviePlayerContext::actuallyStartTheMovie(const MediaURL& url)
         Window* window = s_Host.firstWindow != nullptr ? s_Host.firstWindow() : nullptr;
         if (MoviePlayerView* view = movieController->GetMovieView())
         {
+            // Presenting puts the view over the game view; until then it covers the window.
             view->SetBounds(window != nullptr ? window->GetBounds() : ViewRect());
+            view->SetContentScaleFactor(GetMainScreen().scale);
             view->moviePlayerContext = this;
         }
     }

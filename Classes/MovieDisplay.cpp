@@ -227,13 +227,7 @@ bool DrawFullScreenMovieFrame()
     BeginHeadlessPlayerShellFrame();
     GfxDevice& device = GetGfxDevice();
     device.BeginFrame();
-    ViewRect bounds = view->GetBounds();
-    if (bounds.width <= 0.0f || bounds.height <= 0.0f)
-    {
-        bounds.width = (float)screen->GetWidth();
-        bounds.height = (float)screen->GetHeight();
-    }
-    DrawMovie(*context->moviePlayer, bounds, screen->GetWidth(), screen->GetHeight());
+    DrawMovie(*context->moviePlayer, view->GetLayoutBounds(), screen->GetWidth(), screen->GetHeight());
     device.EndFrame();
     // The device's present is the main display's.
     device.PresentFrame();
