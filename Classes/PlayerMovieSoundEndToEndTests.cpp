@@ -22,6 +22,20 @@ namespace
 
     std::string WavPath() { return ::testing::TempDir() + s_Name + ".wav"; }
 
+    // The run's movie game with the fixture as its Raw/intro.mp4, and no recording yet.
+    std::string PlaceTheGame(const char* fixture)
+    {
+        const std::string data = WriteMovieGame(s_Name);
+        if (data.empty())
+        {
+            fprintf(stderr, "e2e failed: no movie game\n");
+            exit(1);
+        }
+        std::ofstream(data + "/Raw/intro.mp4", std::ios::binary) << ReadFixture(fixture);
+        std::remove(WavPath().c_str());
+        return data;
+    }
+
     // Tones of the recording: the movie starts at frame 4, a tenth of a second in.
     std::string CheckTones(bool toTheEnd)
     {
@@ -51,14 +65,7 @@ namespace
     void PlayTheSound(bool toTheEnd)
     {
         s_Name = toTheEnd ? "e2e-movie-sound-to-the-end" : "e2e-movie-sound";
-        const std::string data = WriteMovieGame(s_Name);
-        if (data.empty())
-        {
-            fprintf(stderr, "e2e failed: no movie game\n");
-            exit(1);
-        }
-        std::ofstream(data + "/Raw/intro.mp4", std::ios::binary) << ReadFixture("tone-only-aac.mp4");
-        std::remove(WavPath().c_str());
+        const std::string data = PlaceTheGame("tone-only-aac.mp4");
         SamplePlayerCheck check { .name = s_Name, .frames = toTheEnd ? 90 : 30,
             .extraArgs = WithSampleSteppedClock({ "-movie", "intro.mp4", "-moviecontrol", "3", "-audiooutputfile", WavPath() }),
             .passLine = "e2e: the movie was heard", .dataFolder = data };
@@ -102,14 +109,7 @@ namespace
     void PlayTheBeep(const char* kind)
     {
         s_Name = std::string("e2e-movie-beep-") + kind;
-        const std::string data = WriteMovieGame(s_Name);
-        if (data.empty())
-        {
-            fprintf(stderr, "e2e failed: no movie game\n");
-            exit(1);
-        }
-        std::ofstream(data + "/Raw/intro.mp4", std::ios::binary) << ReadFixture("video-only-h264.mp4");
-        std::remove(WavPath().c_str());
+        const std::string data = PlaceTheGame("video-only-h264.mp4");
         RunCheckedSamplePlayer({ .name = s_Name, .frames = 100,
             .extraArgs = WithSampleSteppedClock({ "-movie", "intro.mp4", "-moviecontrol", "3", "-moviebeep", kind, "-audiooutputfile", WavPath() }),
             .atExit = []() -> std::string {
