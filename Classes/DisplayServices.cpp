@@ -196,6 +196,9 @@ void InstallMovieHostServices()
         DisplayConnection* main = Main();
         if (controller != nullptr && controller->view != nullptr && main != nullptr && main->GetWindow() != nullptr)
         {
+            // Over the game view, in its oriented bounds: the taps come in the game view's points.
+            controller->view->SetBounds(GetShellGameView()->GetBounds());
+            controller->view->SetContentScaleFactor(GetShellGameView()->GetContentScaleFactor());
             main->GetWindow()->AddSubview(controller->view);
             // The movie covers the game: its taps go to the movie's view until it is dismissed.
             Platform::TouchScreen::Main().SetTouchedView(controller->view);
@@ -216,6 +219,7 @@ void InstallMovieHostServices()
     };
     host.hideKeyboard = KeyboardHide;
     host.setStatusBarHidden = Platform::SetStatusBarHidden;
+    host.releaseMovieDrawing = ReleaseFullScreenMovieTexture;
     SetMovieHostServices(host);
 }
 

@@ -1,13 +1,14 @@
 #include "Classes/FullScreenMovie.h"
 #include "Runtime/Utilities/HookTableDefaults.h"
 #include "Classes/KestoAppController.h"
-#include "Classes/MovieDisplay.h"
 #include "Platform/Shell/Bundle.h"
 #include "Platform/Shell/NotificationCenter.h"
 #include "Platform/Shell/RunLoop.h"
+#include "Platform/Shell/Screen.h"
 #include "Platform/Shell/Touch.h"
 #include "Runtime/iPhone/DeviceState.h"
 #include "Runtime/iPhone/EngineEntry.h"
+#include "Runtime/iPhone/ScreenManagerIPhone.h"
 #include "Runtime/iPhone/ScriptKeyboard.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include <vector>
@@ -21,7 +22,7 @@ namespace
 
     void DefaultHideKeyboard() { HideOnScreenKeyboard(); }
 
-    MovieHostServices s_Host = { nullptr, nullptr, nullptr, DefaultHideKeyboard, nullptr, nullptr };
+    MovieHostServices s_Host = { nullptr, nullptr, nullptr, DefaultHideKeyboard, nullptr, nullptr, nullptr };
 
     // Contexts live until the run-loop turn after they finished.
     std::vector<std::unique_ptr<MoviePlayerContext>>& Contexts()
@@ -64,13 +65,32 @@ void MoviePlayerView::TouchesEnded(const std::vector<Touch*>& touches, const std
         context->auxView->touchesEnded();
         return;
     }
-    const ViewRect& bounds = GetBounds();
+    const ViewRect layout = GetLayoutBounds();
     for (Touch* touch : touches)
         if (touch != nullptr && touch->phase == 3)
         {
-            m_Player->HandleTap(touch->x, touch->y, bounds.width, bounds.height);
+            float x = 0.0f, y = 0.0f;
+            ToLayoutPoint(touch->x, touch->y, x, y);
+            m_Player->HandleTap(x, y, layout.width, layout.height);
             return;
         }
+}
+
+ViewRect MoviePlayerView::GetLayoutBounds() const
+{
+    const ScreenManagerIPhone* screen = GetScreenManagerIPhonePtr();
+    if (screen == nullptr || screen->GetWidth() <= 0 || screen->GetHeight() <= 0)
+        return GetBounds();
+    const float scale = GetContentScaleFactor() > 0.0f ? GetContentScaleFactor() : 1.0f;
+    return ViewRect { 0.0f, 0.0f, (float)screen->GetWidth() / scale, (float)screen->GetHeight() / scale };
+}
+
+void MoviePlayerView::ToLayoutPoint(float x, float y, float& layoutX, float& layoutY) const
+{
+    const ViewRect& bounds = GetBounds();
+    const ViewRect layout = GetLayoutBounds();
+    layoutX = bounds.width > 0.0f ? x / bounds.width * layout.width : x;
+    layoutY = bounds.height > 0.0f ? y / bounds.height * layout.height : y;
 }
 
 int GetLiveMovieContextCount() { return (int)Contexts().size(); }
@@ -83,23 +103,25 @@ void SetMovieHostServices(const MovieHostServices& services)
     KESTO_TAKE(firstWindow)
     KESTO_TAKE(hideKeyboard)
     KESTO_TAKE(setStatusBarHidden)
+    KESTO_TAKE(releaseMovieDrawing)
     KESTO_TAKE(makeController)
 #undef KESTO_TAKE
 }
 
-void ResetMovieHostServices() { s_Host = MovieHostServices { nullptr, nullptr, nullptr, DefaultHideKeyboard, nullptr, nullptr }; }
+void ResetMovieHostServices() { s_Host = MovieHostServices { nullptr, nullptr, nullptr, DefaultHideKeyboard, nullptr, nullptr, nullptr }; }
 MovieHostServices& GetMovieHostServices() { return s_Host; }
 
 namespace
 {
     void ListMovieHostServicesAtDefault(dynamic_array<const char*>& out)
     {
-        const MovieHostServices defaults = { nullptr, nullptr, nullptr, DefaultHideKeyboard, nullptr, nullptr };
+        const MovieHostServices defaults = { nullptr, nullptr, nullptr, DefaultHideKeyboard, nullptr, nullptr, nullptr };
         KESTO_HOOK_AT_DEFAULT(out, s_Host, defaults, presentMovieController);
         KESTO_HOOK_AT_DEFAULT(out, s_Host, defaults, dismissMovieController);
         KESTO_HOOK_AT_DEFAULT(out, s_Host, defaults, firstWindow);
         KESTO_HOOK_AT_DEFAULT(out, s_Host, defaults, hideKeyboard);
         KESTO_HOOK_AT_DEFAULT(out, s_Host, defaults, setStatusBarHidden);
+        KESTO_HOOK_AT_DEFAULT(out, s_Host, defaults, releaseMovieDrawing);
         // makeController is the tests' own: the player makes its controllers itself.
     }
     KESTO_REGISTER_HOOK_TABLE(MovieHostServices, ListMovieHostServicesAtDefault);
@@ -220,7 +242,9 @@ void MoviePlayerContext::actuallyStartTheMovie(const MediaURL& url)
         Window* window = s_Host.firstWindow != nullptr ? s_Host.firstWindow() : nullptr;
         if (MoviePlayerView* view = movieController->GetMovieView())
         {
+            // Presenting puts the view over the game view; until then it covers the window.
             view->SetBounds(window != nullptr ? window->GetBounds() : ViewRect());
+            view->SetContentScaleFactor(GetMainScreen().scale);
             view->moviePlayerContext = this;
         }
     }
@@ -290,7 +314,8 @@ void MoviePlayerContext::finish()
         delete controller;
     }
     // The shell's drawing lets go of the movie's texture and last frame.
-    ReleaseFullScreenMovieTexture();
+    if (s_Host.releaseMovieDrawing != nullptr)
+        s_Host.releaseMovieDrawing();
     s_MoviePlaying = false;
     if (!m_Finished)
     {

@@ -9,13 +9,19 @@
 class MoviePlayerContext;
 class CancelMovieView;
 
-// The movie's own view, over the whole window: its taps reach the player's controls, or the
-// cancel view in cancel-on-touch mode.
+// The movie's own view, over the game view: its taps reach the player's controls, or the cancel
+// view in cancel-on-touch mode.
 class MoviePlayerView : public Platform::View
 {
 public:
     MoviePlayerView(const Platform::ViewRect& frame, Platform::MoviePlayerController* player) : Platform::View(frame), m_Player(player) {}
     void TouchesEnded(const std::vector<Platform::Touch*>& touches, const std::vector<Platform::Touch*>& allTouches) override;
+    // Where the movie and its controls are laid out: the game's screen in points (its pixels at
+    // the view's content scale), whatever size the device's screen has; the view's own bounds
+    // before the game has a screen.
+    Platform::ViewRect GetLayoutBounds() const;
+    // A point of the view in the layout's points: the view covers the whole game screen.
+    void ToLayoutPoint(float x, float y, float& layoutX, float& layoutY) const;
     MoviePlayerContext* moviePlayerContext = nullptr;
 
 private:
@@ -82,8 +88,8 @@ public:
 };
 
 // What the movie needs of the application: presenting over the root view controller, the first
-// window, the keyboard and the status bar. Null entries do nothing (dismiss: the controller's
-// view disappears at once).
+// window, the keyboard, the status bar and the shell's drawing of the movie. Null entries do
+// nothing (dismiss: the controller's view disappears at once).
 struct MovieHostServices
 {
     void (*presentMovieController)(KestoMovieViewController* controller);
@@ -91,6 +97,8 @@ struct MovieHostServices
     Platform::Window* (*firstWindow)();
     void (*hideKeyboard)();
     void (*setStatusBarHidden)(bool hidden);
+    // The movie finished: the drawing lets go of its texture and last frame.
+    void (*releaseMovieDrawing)();
     // Tests: a controller that cannot be made (null answer).
     KestoMovieViewController* (*makeController)(const Platform::MediaURL& url);
 };

@@ -34,7 +34,7 @@ namespace
             InstallRecordingPlayer();
             s_Host = HostRecord();
             s_Host.window = &window;
-            MovieHostServices host;
+            MovieHostServices host {};
             host.presentMovieController = [](KestoMovieViewController* c) { s_Host.presented.push_back(c); };
             host.dismissMovieController = [](KestoMovieViewController* c) { ++s_Host.dismissed; c->ViewDidDisappear(); };
             host.firstWindow = [] { return s_Host.window; };

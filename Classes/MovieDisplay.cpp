@@ -1,5 +1,4 @@
 #include "Classes/MovieDisplay.h"
-#include "Classes/DisplayServices.h"
 #include "Classes/FullScreenMovie.h"
 #include "Classes/Kesto/LowerResBlitTexture.h"
 #include "Classes/Kesto/ShellGfxServices.h"
@@ -228,15 +227,10 @@ bool DrawFullScreenMovieFrame()
     BeginHeadlessPlayerShellFrame();
     GfxDevice& device = GetGfxDevice();
     device.BeginFrame();
-    ViewRect bounds = view->GetBounds();
-    if (bounds.width <= 0.0f || bounds.height <= 0.0f)
-    {
-        bounds.width = (float)screen->GetWidth();
-        bounds.height = (float)screen->GetHeight();
-    }
-    DrawMovie(*context->moviePlayer, bounds, screen->GetWidth(), screen->GetHeight());
+    DrawMovie(*context->moviePlayer, view->GetLayoutBounds(), screen->GetWidth(), screen->GetHeight());
     device.EndFrame();
-    PresentMainDisplay();
+    // The device's present is the main display's.
+    device.PresentFrame();
     // The engine's own quit check does not run while it waits: the frames to quit after, or a
     // quit asked meanwhile (the window closed), end the movie and the player here.
     const bool framesDone = EndHeadlessPlayerShellFrame();

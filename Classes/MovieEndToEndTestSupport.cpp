@@ -1,6 +1,7 @@
 #include "Classes/MovieEndToEndTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -84,5 +85,22 @@ namespace MovieEndToEnd
             }
         }
         return ups > 1 ? (ups - 1) * (double)rate / (double)(last - first) : 0.0;
+    }
+
+    double LevelOf(const std::basic_string<short>& samples, int rate, double from, double to, double hz)
+    {
+        // One bin of a discrete Fourier transform (Goertzel's recurrence).
+        const size_t a = std::min(samples.size(), (size_t)(from * rate)), b = std::min(samples.size(), (size_t)(to * rate));
+        if (b <= a || rate <= 0)
+            return 0.0;
+        const double k = 2.0 * std::cos(2.0 * M_PI * hz / rate);
+        double s1 = 0.0, s2 = 0.0;
+        for (size_t i = a; i < b; ++i)
+        {
+            const double s0 = samples[i] + k * s1 - s2;
+            s2 = s1;
+            s1 = s0;
+        }
+        return 2.0 * std::sqrt(std::max(0.0, s1 * s1 + s2 * s2 - k * s1 * s2)) / (double)(b - a);
     }
 }

@@ -16,4 +16,6 @@ namespace MovieEndToEnd
     std::string ReadWavChannel(const std::string& path, int& rate, std::basic_string<short>& samples);
     // The frequency of samples [from, to) from their rising zero crossings, and their peak.
     double ToneOf(const std::basic_string<short>& samples, int rate, double from, double to, int& peak);
+    // The amplitude of the frequency in samples [from, to), however many other sounds are mixed in.
+    double LevelOf(const std::basic_string<short>& samples, int rate, double from, double to, double hz);
 }

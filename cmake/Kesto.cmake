@@ -200,14 +200,20 @@ function(kesto_glob_sources out_srcs out_tests)
   set(${out_tests} ${tests} PARENT_SCOPE)
 endfunction()
 
-# kesto_library(Name DIRS dir... [LINK lib...] [TEST_LINK lib...])
+# kesto_library(Name DIRS dir... [LINK lib...] [PRIVATE_LINK lib...] [TEST_LINK lib...]): LINK is
+# PUBLIC (the libraries above see its headers too), PRIVATE_LINK the library's own (linked into the
+# programs, its headers and settings kept from them).
 function(kesto_library name)
-  cmake_parse_arguments(A "" "" "DIRS;LINK;TEST_LINK" ${ARGN})
+  cmake_parse_arguments(A "" "" "DIRS;LINK;PRIVATE_LINK;TEST_LINK" ${ARGN})
   kesto_glob_sources(srcs tests ${A_DIRS})
+  if(A_PRIVATE_LINK AND NOT srcs)
+    message(FATAL_ERROR "kesto_library(${name}): PRIVATE_LINK needs files of its own")
+  endif()
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${A_LINK})
+    target_link_libraries(${name} PRIVATE ${A_PRIVATE_LINK})
     if(name MATCHES "^KestoPlatform")
       kesto_use_engine_precompiled_header(${name} PLATFORM)
     else()

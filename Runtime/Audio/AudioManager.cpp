@@ -341,9 +341,14 @@ void AudioManager::SetPause(bool pause)
     }
     const uint64_t delta = clock - m_ClockAtPause;
     m_PausedTicks += delta;
-    m_PausedSources.ForEach([delta](ListNode<AudioSource>& node) {
+    m_PausedSources.ForEach([this, delta](ListNode<AudioSource>& node) {
         AudioSource& source = *node.GetData();
-        source.Play(0.0);
+        // A source that only started one-shots while paused goes back without starting its clip;
+        // its one-shots resume below with every playing source's.
+        if (source.HasPausedMainChannel())
+            source.Play(0.0);
+        else
+            MoveSourceToList(source, false);
         source.CorrectScheduledTimeAfterUnpause(delta);
     });
     m_Sources.ForEach([](ListNode<AudioSource>& node) { node.GetData()->ResumeOneShots(); });

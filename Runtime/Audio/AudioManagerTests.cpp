@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <unistd.h>
@@ -148,6 +150,52 @@ TEST_F(AudioManagerTest, PausingMovesPlayingSourcesToThePausedListAndResumingPla
     source.GetMainChannel()->getPaused(&paused);
     EXPECT_FALSE(paused);
     EXPECT_TRUE(source.IsPlaying());
+}
+
+// What a script starts while the audio is paused (the frame that asks for a full-screen movie
+// pauses it) sounds once it resumes, and only that: a one-shot on a source does not start the
+// source's own clip.
+TEST_F(AudioManagerTest, SoundsStartedWhilePausedPlayOnceResumed)
+{
+    struct Case { const char* what; bool play, oneShot, clipOnSource; };
+    const Case cases[] = {
+        { "its clip played", true, false, true },
+        { "a one-shot on a source without a clip", false, true, false },
+        { "a one-shot on a source whose clip is not playing", false, true, true },
+        { "its clip and a one-shot", true, true, true },
+    };
+    AudioClip& clip = NewClip(TestSine(48000, 440, 48000, 0.5f));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Kesto::GameObject& go = NewObject("Source", "AudioSource");
+        AudioSource& source = Get<AudioSource>(go);
+        if (c.clipOnSource)
+            source.SetAudioClip(&clip);
+        m_Manager->SetPause(true);
+        if (c.play)
+            source.Play();
+        if (c.oneShot)
+            source.PlayOneShot(clip);
+        m_Manager->Update();
+        for (float v : Mix(2))
+            ASSERT_EQ(0.0f, v) << "nothing sounds while paused";
+        m_Manager->SetPause(false);
+        m_Manager->Update();
+        float peak = 0.0f;
+        for (float v : Mix(2))
+            peak = std::max(peak, std::fabs(v));
+        EXPECT_GT(peak, 0.1f) << "the sound plays once resumed";
+        EXPECT_EQ(c.play, source.GetMainChannel() != nullptr && source.IsPlaying());
+        for (const OneShot* oneShot : source.GetOneShots())
+        {
+            bool paused = true;
+            oneShot->channel->getPaused(&paused);
+            EXPECT_FALSE(paused);
+        }
+        EXPECT_EQ(c.oneShot ? 1u : 0u, source.GetOneShots().size());
+        source.Stop(true);
+    }
 }
 
 TEST_F(AudioManagerTest, TheListenerIsTheOneEnabledLast)

@@ -296,6 +296,12 @@ bool AudioSource::IsPlaying() const
     return playing && !paused;
 }
 
+bool AudioSource::HasPausedMainChannel() const
+{
+    bool paused = false;
+    return m_Channel != nullptr && m_Channel->getPaused(&paused) == kOK && paused;
+}
+
 void AudioSource::PlayOneShot(AudioClip& clip, float volumeScale)
 {
     AudioManager* manager = PrepareToPlay();

@@ -52,6 +52,8 @@ public:
     void ResumeOneShots();
     void CorrectScheduledTimeAfterUnpause(uint64_t ticks);
     bool IsPlaying() const;
+    // Whether its main channel is there and paused: played, or playing, while the audio paused.
+    bool HasPausedMainChannel() const;
     void PlayOneShot(AudioClip& clip, float volumeScale = 1.0f);
     void SetAudioClip(AudioClip* clip);
     AudioClip* GetAudioClip() const;
