@@ -201,6 +201,8 @@ public class Autoplay : MonoBehaviour
             yield return StartCoroutine(GetComponent<AutoplayLastStage>().Run());
         else if (scenario == AutoplayHits.Scenario)
             yield return StartCoroutine(GetComponent<AutoplayHits>().Run());
+        else if (scenario == AutoplayWaves.Scenario)
+            yield return StartCoroutine(GetComponent<AutoplayWaves>().Run());
         else if (AutoplayHold.Holds(scenario))
             yield return StartCoroutine(GetComponent<AutoplayHold>().Run(scenario));
         else
@@ -208,7 +210,8 @@ public class Autoplay : MonoBehaviour
         if (!failed && !GetComponent<AutoplayQuest>().failed && !GetComponent<AutoplaySettings>().failed && !GetComponent<AutoplayHelp>().failed && !GetComponent<AutoplayDebug>().failed && !GetComponent<AutoplayViewer>().failed && !GetComponent<AutoplayBattle>().failed
             && !GetComponent<AutoplayScan>().failed && !GetComponent<AutoplayParty>().failed && !GetComponent<AutoplayInventory>().failed
             && !GetComponent<AutoplayShowcase>().failed && !GetComponent<AutoplayClicks>().failed && !GetComponent<AutoplayFusion>().failed
-            && !GetComponent<AutoplayHold>().failed && !GetComponent<AutoplayLastStage>().failed && !GetComponent<AutoplayHits>().failed)
+            && !GetComponent<AutoplayHold>().failed && !GetComponent<AutoplayLastStage>().failed && !GetComponent<AutoplayHits>().failed
+            && !GetComponent<AutoplayWaves>().failed)
             Log("done " + scenario);
         Application.Quit();
     }
