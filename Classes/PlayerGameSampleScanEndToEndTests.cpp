@@ -4,7 +4,8 @@
 // the cells of the scanned creature's code one after another ("autoplay: tap CELL"); then one
 // finger drags the revealed model ("autoplay: drag NAME TO") and one taps Back. At the end: the
 // driver's lines and the captures against their references. The scenario "scan-back" taps Back
-// on the scan page before a code and once one is read.
+// on the scan page before a code and once one is read; "scan-unknown" taps four cells that make
+// no code, then the scanned creature's code.
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
@@ -172,6 +173,52 @@ namespace
         return 0;
     }
 
+    // A rectangle the driver logs in screen pixels from the top left ("PREFIX=X,Y,W,H").
+    struct LoggedRect
+    {
+        int x = 0, y = 0, w = 0, h = 0;
+        bool found = false;
+        std::string Text() const { return std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(w) + "," + std::to_string(h); }
+        bool Overlaps(const LoggedRect& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
+    };
+
+    LoggedRect RectOf(const std::string& log, const std::string& prefix)
+    {
+        LoggedRect r;
+        const size_t at = log.find(prefix);
+        if (at != std::string::npos)
+            r.found = sscanf(log.c_str() + at + prefix.size(), "%d,%d,%d,%d", &r.x, &r.y, &r.w, &r.h) == 4 && r.w > 0 && r.h > 0;
+        return r;
+    }
+
+    // After four cells that make no code, the page shows the desk's line again with the retry,
+    // which stands apart from the line and from the grid; the creature's code is read after it.
+    int CheckTheUnknown()
+    {
+        const std::string log = ReadTextFile(SamplePlayerLogPath(RunName()));
+        const std::string problem = SamplePlayerLogProblem(log,
+            { "autoplay: page ViewerPage scan keep=False", "autoplay: point 4_3 350 510", "autoplay: point 7_3 530 510",
+                "autoplay: hold Hold", "autoplay: tap 7_3", "autoplay: release Hold", "autoplay: result Unknown code known=False",
+                "autoplay: captured scan-retry.png", "autoplay: hold HoldAgain", "autoplay: code BCDA", "autoplay: done scan-unknown" },
+            { "autoplay: failed", "Unable to find", "corrupted", "Exception" });
+        if (!problem.empty())
+            return Fail(problem);
+        const LoggedRect hint = RectOf(log, "autoplay: label desk-hint="), plate = RectOf(log, "autoplay: label retry-plate="),
+                         caption = RectOf(log, "autoplay: label retry="), grid = RectOf(log, "autoplay: grid=");
+        if (!hint.found || !plate.found || !caption.found || !grid.found)
+            return Fail("the driver logged no rectangle of the desk's line, the retry's plate and caption or the grid");
+        if (plate.Overlaps(hint) || plate.Overlaps(grid))
+            return Fail("the retry's plate " + plate.Text() + " lies over the desk's line " + hint.Text() + " or the grid " + grid.Text());
+        // The capture's own facts (Testing/golden/game-scan-retry.facts), the line's box (its white
+        // letters, none of the plate's face over them) and the caption's white letters.
+        const std::string facts = "ink=" + hint.Text() + "=255,255,255 clear=" + hint.Text() + "=82,103,147 ink=" + caption.Text()
+            + "=255,255,255";
+        if (!SameAsGameGolden(TestBuildFolder(), Documents(), "scan-retry.png", facts))
+            return Fail("scan-retry.png differs from its reference in Testing/golden");
+        fprintf(stderr, "e2e: the retry stood clear of the desk's line after an unknown code\n");
+        return 0;
+    }
+
     void RunTheScenario(const char* scenario, int (*check)(), const char* passed)
     {
         GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -194,4 +241,9 @@ TEST(PlayerGameSampleScanEndToEnd, ASecondFingerTapsTheCodeAndTheRevealedModelTu
 TEST(PlayerGameSampleScanEndToEnd, BackLeavesTheScanPageBeforeAndAfterItsCode)
 {
     RunTheScenario("scan-back", &CheckTheBack, "e2e: Back left the scan page before and after its code");
+}
+
+TEST(PlayerGameSampleScanEndToEnd, TheRetryAfterAnUnknownCodeStandsClearOfTheDesksLine)
+{
+    RunTheScenario("scan-unknown", &CheckTheUnknown, "e2e: the retry stood clear of the desk's line after an unknown code");
 }

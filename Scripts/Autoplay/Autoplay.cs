@@ -73,13 +73,14 @@ public class Autoplay : MonoBehaviour
         Log("label " + name + "=" + LabelRect(label) + " text=" + label.layoutText);
     }
 
-    // A label's printed rectangle in screen pixels from the top left: "X,Y,W,H".
-    public static string LabelRect(UILabelWidget label)
+    // A label's printed rectangle in screen pixels from the top left: "X,Y,W,H"; a sprite's, its
+    // drawn one.
+    public static string LabelRect(UIWidget widget)
     {
         Camera camera = ScreenHelper.GetScreenHelper().uiCamera;
-        Vector2 size = label.quadScale;
-        Vector2 o = UIWidget.PivotShift(label);
-        Transform t = label.ownTransform;
+        Vector2 size = widget.quadScale;
+        Vector2 o = UIWidget.PivotShift(widget);
+        Transform t = widget.ownTransform;
         Vector3 a = camera.WorldToScreenPoint(t.TransformPoint(o.x * size.x, o.y * size.y, 0f));
         Vector3 b = camera.WorldToScreenPoint(t.TransformPoint((o.x + 1f) * size.x, (o.y - 1f) * size.y, 0f));
         float left = Mathf.Min(a.x, b.x), right = Mathf.Max(a.x, b.x);
@@ -188,6 +189,8 @@ public class Autoplay : MonoBehaviour
             yield return StartCoroutine(scenario == AutoplayScan.Scenario ? GetComponent<AutoplayScan>().Run() : GetComponent<AutoplayScan>().RunBack());
         else if (scenario == AutoplayScan.ClicksScenario)
             yield return StartCoroutine(GetComponent<AutoplayScan>().RunClicks());
+        else if (scenario == AutoplayScan.UnknownScenario)
+            yield return StartCoroutine(GetComponent<AutoplayScan>().RunUnknown());
         else if (scenario == AutoplayClicks.Scenario)
             yield return StartCoroutine(GetComponent<AutoplayClicks>().Run());
         else if (scenario == AutoplayGame.Scenario)
@@ -198,6 +201,8 @@ public class Autoplay : MonoBehaviour
             yield return StartCoroutine(GetComponent<AutoplayLastStage>().Run());
         else if (scenario == AutoplayHits.Scenario)
             yield return StartCoroutine(GetComponent<AutoplayHits>().Run());
+        else if (scenario == AutoplayWaves.Scenario)
+            yield return StartCoroutine(GetComponent<AutoplayWaves>().Run());
         else if (AutoplayHold.Holds(scenario))
             yield return StartCoroutine(GetComponent<AutoplayHold>().Run(scenario));
         else
@@ -205,7 +210,8 @@ public class Autoplay : MonoBehaviour
         if (!failed && !GetComponent<AutoplayQuest>().failed && !GetComponent<AutoplaySettings>().failed && !GetComponent<AutoplayHelp>().failed && !GetComponent<AutoplayDebug>().failed && !GetComponent<AutoplayViewer>().failed && !GetComponent<AutoplayBattle>().failed
             && !GetComponent<AutoplayScan>().failed && !GetComponent<AutoplayParty>().failed && !GetComponent<AutoplayInventory>().failed
             && !GetComponent<AutoplayShowcase>().failed && !GetComponent<AutoplayClicks>().failed && !GetComponent<AutoplayFusion>().failed
-            && !GetComponent<AutoplayHold>().failed && !GetComponent<AutoplayLastStage>().failed && !GetComponent<AutoplayHits>().failed)
+            && !GetComponent<AutoplayHold>().failed && !GetComponent<AutoplayLastStage>().failed && !GetComponent<AutoplayHits>().failed
+            && !GetComponent<AutoplayWaves>().failed)
             Log("done " + scenario);
         Application.Quit();
     }

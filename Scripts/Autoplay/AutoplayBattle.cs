@@ -44,7 +44,7 @@ public class AutoplayBattle : MonoBehaviour
         return page != null ? page.GetComponent<BattleScreen>() : null;
     }
 
-    static List<TapMarker> Markers()
+    public static List<TapMarker> Markers()
     {
         var found = new List<TapMarker>();
         foreach (GameObject marker in GameObject.FindGameObjectsWithTag(TapMarker.Tag))
@@ -60,6 +60,15 @@ public class AutoplayBattle : MonoBehaviour
     // to a battle in its first turn; failed is set when a page or the battle does not come.
     public IEnumerator EnterFromHome(int areaRow)
     {
+        yield return StartCoroutine(HomeToBriefing(areaRow));
+        if (failed)
+            yield break;
+        yield return StartCoroutine(Enter());
+    }
+
+    // From the home page to the briefing of the area's newest stage.
+    public IEnumerator HomeToBriefing(int areaRow)
+    {
         AutoplayQuest quest = GetComponent<AutoplayQuest>();
         HomeMenuScreen home = null;
         yield return StartCoroutine(quest.OpenedPage(HomeScene.PageName, null, () =>
@@ -72,15 +81,20 @@ public class AutoplayBattle : MonoBehaviour
         AutoplayQuest.Click(home.menuEntry1);
         yield return StartCoroutine(quest.AreaToBriefing(areaRow));
         if (quest.failed)
-        {
             failed = true;
-            yield break;
-        }
-        yield return StartCoroutine(Enter());
     }
 
     // From the briefing to a battle in its first turn.
     public IEnumerator Enter()
+    {
+        yield return StartCoroutine(TapStart());
+        if (failed)
+            yield break;
+        yield return StartCoroutine(Started());
+    }
+
+    // The briefing's start entry tapped, the battle's draws pinned before.
+    public IEnumerator TapStart()
     {
         GameObject start = null;
         yield return StartCoroutine(WaitFor(RoadNames.StartEntry, () => (start = GameObject.Find(RoadNames.StartEntry)) != null));
@@ -88,7 +102,6 @@ public class AutoplayBattle : MonoBehaviour
             yield break;
         Random.seed = BattleSeed;
         AutoplayQuest.Click(start);
-        yield return StartCoroutine(Started());
     }
 
     // Waits for the battle in its first turn, entered by the last click (the driver pins the

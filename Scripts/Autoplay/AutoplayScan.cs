@@ -12,8 +12,10 @@ public class AutoplayScan : MonoBehaviour
     public const string Scenario = "scan";
     public const string BackScenario = "scan-back";
     public const string ClicksScenario = "scan-clicks";
+    public const string UnknownScenario = "scan-unknown";
     public const string BackPoint = "Back";
     public const string HoldPoint = "Hold";
+    public const string SecondHoldPoint = "HoldAgain";
     public const string ModelPoint = "Model";
     public const string ModelEndPoint = "ModelEnd";
     public const string ScannedCreature = "mk0002";
@@ -128,20 +130,26 @@ public class AutoplayScan : MonoBehaviour
 
     // The scanned creature's code tapped by a second finger while a first is held (captured after
     // three taps, when a shot is named), until the scanner has read it.
-    IEnumerator TapTheCode(string gridShot)
+    IEnumerator TapTheCode(string gridShot, string hold = HoldPoint)
     {
-        string code = CodeOf(ScannedCreature);
         var cells = new List<string>();
-        foreach (char symbol in code)
+        foreach (char symbol in CodeOf(ScannedCreature))
         {
             string key;
             Vector2 at = CellOf(scanner, symbol.ToString(), out key);
             Autoplay.LogPoint(key, at);
             cells.Add(key);
         }
+        return TapTheCells(cells, gridShot, hold);
+    }
+
+    // The cells, whose points are logged, tapped so, the first finger held under its own name
+    // (the test lets go of a name once released).
+    IEnumerator TapTheCells(List<string> cells, string gridShot, string hold)
+    {
         // The first finger, away from the grid and the page's entries.
-        Autoplay.LogPoint(HoldPoint, new Vector2(Screen.width * 0.875f, Screen.height * 0.8f));
-        Autoplay.Log("hold " + HoldPoint);
+        Autoplay.LogPoint(hold, new Vector2(Screen.width * 0.875f, Screen.height * 0.8f));
+        Autoplay.Log("hold " + hold);
         for (int i = 0; i < 3; ++i)
             Autoplay.Log("tap " + cells[i]);
         yield return StartCoroutine(WaitFor("three taps", Autoplay.StepLimit, () => scanner.tapCount == 3));
@@ -150,10 +158,11 @@ public class AutoplayScan : MonoBehaviour
         if (gridShot != null)
             yield return StartCoroutine(Rest(gridShot));
         Autoplay.Log("tap " + cells[3]);
-        yield return StartCoroutine(WaitFor("the code", Autoplay.StepLimit, () => scanner.submittedCode.Length == 4));
+        // The fourth tap submits the code: the scanner stops taking taps while it is looked up.
+        yield return StartCoroutine(WaitFor("the code", Autoplay.StepLimit, () => !scanner.accepting && scanner.tapCount == 0));
         if (failed)
             yield break;
-        Autoplay.Log("release " + HoldPoint);
+        Autoplay.Log("release " + hold);
         Autoplay.Log("code " + scanner.submittedCode);
     }
 
@@ -197,6 +206,49 @@ public class AutoplayScan : MonoBehaviour
         if (failed)
             yield break;
         yield return StartCoroutine(TapBack("after the code"));
+    }
+
+    // The scenario "scan-unknown": four cells in a row that make no code (the fourth row from the
+    // bottom, from its fifth column on), the page once the scanner has taken the result away and
+    // waits for the next code ("scan-retry.png", with the desk's line and the retry's caption and
+    // plate: "autoplay: label NAME=X,Y,W,H ..."), then the scanned creature's code, read.
+    public const string RetryShot = "scan-retry.png";
+    const int UnknownRow = 3, UnknownFirstColumn = 4;
+
+    public IEnumerator RunUnknown()
+    {
+        yield return StartCoroutine(OpenTheScan(null));
+        if (failed)
+            yield break;
+        var cells = new List<string>();
+        for (int c = UnknownFirstColumn; c < UnknownFirstColumn + 4; ++c)
+        {
+            cells.Add(CodeScanner.CellKey(c, UnknownRow));
+            Autoplay.LogPoint(cells[cells.Count - 1], new Vector2(scanner.gridLeft + (c + 0.5f) * scanner.cellWidth,
+                scanner.gridBottom + (UnknownRow + 0.5f) * scanner.cellHeight));
+        }
+        yield return StartCoroutine(TapTheCells(cells, null, HoldPoint));
+        if (failed)
+            yield break;
+        CodeScanPanel panel = viewer.sourcePanel;
+        yield return StartCoroutine(WaitFor("the result", Autoplay.StepLimit, () => panel.resultLabelObject.activeInHierarchy));
+        if (failed)
+            yield break;
+        Autoplay.Log("result " + panel.resultLabelObject.GetComponent<UILabelWidget>().text + " known=" + CodeTable.ContainsCode(scanner.submittedCode));
+        // The result taken away: the guide back with the retry.
+        yield return StartCoroutine(WaitFor("the retry", Autoplay.StepLimit, () =>
+            panel.retryObject.activeInHierarchy && panel.guideObject.activeInHierarchy && scanner.accepting));
+        if (failed)
+            yield break;
+        yield return StartCoroutine(Autoplay.Rest(AutoplayQuest.RestFrames));
+        Autoplay.LogLabel("desk-hint", panel.guideObject.transform.Find("DeskHint").GetComponent<UILabelWidget>());
+        Autoplay.LogLabel("retry", panel.retryObject.GetComponentInChildren<UILabelWidget>());
+        Autoplay.Log("label retry-plate=" + Autoplay.LabelRect(panel.retryObject.GetComponent<UISpriteWidget>()));
+        Autoplay.Log("grid=" + Mathf.RoundToInt(scanner.gridLeft) + "," + Mathf.RoundToInt(Screen.height - scanner.gridTop) + ","
+            + Mathf.RoundToInt(scanner.gridRight - scanner.gridLeft) + "," + Mathf.RoundToInt(scanner.gridTop - scanner.gridBottom));
+        AutoplayQuest.Capture(RetryShot);
+        yield return null;
+        yield return StartCoroutine(TapTheCode(null, SecondHoldPoint));
     }
 
     // The scenario "scan-clicks", played through a window by a test's right-clicks (two fingers

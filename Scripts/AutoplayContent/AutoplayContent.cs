@@ -29,6 +29,7 @@ public static partial class GameContent
         driver.AddComponent<AutoplayHold>();
         driver.AddComponent<AutoplayLastStage>();
         driver.AddComponent<AutoplayHits>();
+        driver.AddComponent<AutoplayWaves>();
         driver.AddComponent<AutoplaySounds>();
         // The probe is added to scene objects while the game runs: its script asset is stored.
         var holder = new GameObject("AutoplayScriptAssets");

@@ -10,17 +10,13 @@ public static class BattleContent
 {
     public const string PagePath = "Screens/" + BattleScene.PagePathPrefix + BattleScene.BattlePage;
     static readonly string[] Cells = {
-        "bar_enemy", "bar_party", "timer", "pause", "wave", "wave0_1", "wave0_2", "wave0_3", "wave0_4",
-        "wave1_1", "wave1_2", "wave1_3", "wave1_4", "wave2_1", "wave2_2", "wave2_3", "wave2_4",
+        "bar_enemy", "bar_party", "timer", "pause", "wave",
         BattleNames.CurrentBossSprite, BattleNames.BossWaveSprite, "boss_icon", "gauge_frame", "gauge_bar", "gauge_full",
         "glow", BattleNames.ReadyFrameSprite, BattleNames.ReadyTextSprite, BattleNames.GoTextSprite, "dialog", BattleNames.HitSprite, "heal", "charge",
     };
     static readonly Color[] Colours = {
-        new Color(0.9f, 0.2f, 0.2f), new Color(0.2f, 0.8f, 0.3f), new Color(1f, 1f, 1f), new Color(0.7f, 0.7f, 0.8f),
-        new Color(0.6f, 0.6f, 0.6f), new Color(0.35f, 0.35f, 0.4f), new Color(0.35f, 0.35f, 0.4f), new Color(0.35f, 0.35f, 0.4f),
-        new Color(0.35f, 0.35f, 0.4f), new Color(1f, 0.9f, 0.3f), new Color(1f, 0.9f, 0.3f), new Color(1f, 0.9f, 0.3f),
-        new Color(1f, 0.9f, 0.3f), new Color(0.2f, 0.5f, 0.2f), new Color(0.2f, 0.5f, 0.2f), new Color(0.2f, 0.5f, 0.2f),
-        new Color(0.2f, 0.5f, 0.2f), new Color(1f, 0.3f, 0.6f), new Color(0.7f, 0.2f, 0.4f), new Color(0.5f, 0.2f, 0.3f),
+        new Color(0.9f, 0.2f, 0.2f), new Color(0.2f, 0.8f, 0.3f), new Color(1f, 1f, 1f), HudPictures.PauseFace,
+        new Color(0.6f, 0.6f, 0.6f), new Color(1f, 0.3f, 0.6f), new Color(0.7f, 0.2f, 0.4f), new Color(0.5f, 0.2f, 0.3f),
         new Color(0.3f, 0.3f, 0.3f), new Color(0.3f, 0.7f, 1f), new Color(1f, 1f, 0.5f), new Color(1f, 1f, 0.8f),
         new Color(0.2f, 0.2f, 0.5f), new Color(1f, 0.8f, 0.2f), new Color(0.2f, 1f, 0.4f), new Color(0.25f, 0.25f, 0.3f),
         new Color(1f, 1f, 0.9f), new Color(0.3f, 1f, 1f), new Color(0.9f, 0.9f, 0.3f),
@@ -95,6 +91,38 @@ public static class BattleContent
         }
     }
 
+    // The progress row: the boss's icon at its place, the stones to its left a spacing apart.
+    const float BossIconX = 160f, StoneSpacing = 40f;
+
+    // The most enemies a stage of the enemy table fights (a row's enemies are joined by "#"),
+    // one at the least.
+    public static int LongestStage(string enemyTable)
+    {
+        int most = 1;
+        string[] rows = enemyTable.Replace("\r", "").Split('\n');
+        for (int i = 1; i < rows.Length; ++i)
+        {
+            string[] columns = rows[i].Split(',');
+            if (columns.Length > 1 && columns[1].Length > 0)
+                most = System.Math.Max(most, columns[1].Split('#').Length);
+        }
+        return most;
+    }
+
+    // The numbered stones the page holds: one for each enemy of the longest stage but its boss.
+    public static int ProgressIcons(ContentBuilder content)
+    {
+        return LongestStage(content.ReadText("Tables/" + GameNames.EnemyTable + ".txt")) - 1;
+    }
+
+    // The stone's name, its number written to the width of the largest, so that the names sort
+    // as the numbers do.
+    public static string ProgressIconName(int number, int stones)
+    {
+        string digits = stones.ToString(System.Globalization.CultureInfo.InvariantCulture);
+        return BattleNames.ProgressIconText + number.ToString("D" + digits.Length, System.Globalization.CultureInfo.InvariantCulture);
+    }
+
     // The time read-out right of the timer gauge; the background's sky keeps its stars off it.
     public static readonly Vector2 TimerLabelPlace = new Vector2(240f, 345f);
 
@@ -130,10 +158,15 @@ public static class BattleContent
         screen.pauseButton.AddComponent<UIButtonControl>();
         screen.waveIndicator = Child(hud, "WaveIndicator", -260f, 430f);
         parts.Sprite(screen.waveIndicator, "WaveLabel", "wave", 0f, 0f, 80f, 30f, 3);
+        // A stage's enemies but its boss, each a numbered stone, left of the boss's icon: as many
+        // stones as the longest stage needs, blank until the battle numbers those of its own
+        // stage, the last ones by name.
         screen.stageIconRoot = Child(hud, "StageIcons", -160f, 430f);
-        for (int i = 1; i <= 4; ++i)
-            parts.Sprite(screen.stageIconRoot, BattleNames.ProgressIconText + i, "wave0_" + i, 40f * (i - 1), 0f, 30f, 30f, 4);
-        parts.Sprite(screen.stageIconRoot, BattleNames.BossIcon, "boss_icon", 160f, 0f, 40f, 40f, 4);
+        int stones = ProgressIcons(content);
+        for (int i = 1; i <= stones; ++i)
+            parts.Sprite(screen.stageIconRoot, ProgressIconName(i, stones), BattleNames.BlankWaveSprite,
+                BossIconX - StoneSpacing * (stones + 1 - i), 0f, 30f, 30f, 4);
+        parts.Sprite(screen.stageIconRoot, BattleNames.BossIcon, "boss_icon", BossIconX, 0f, 40f, 40f, 4);
         parts.Sprite(screen.stageIconRoot, BattleNames.BossPicture, "white", 230f, 0f, 60f, 60f, 4);
 
         // The party: three member buttons with their glows, eight reserves, the strength bar.

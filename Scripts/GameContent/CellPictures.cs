@@ -20,7 +20,7 @@ public static class CellPictures
         FigurePictures.Build();
         MenuPictures.Paint(content);
         BadgePictures.Paint();
-        HudPictures.Paint();
+        HudPictures.Paint(BattleContent.ProgressIcons(content));
         PanelPictures.Paint();
         SlotPictures.Paint();
         MarkPictures.Paint();

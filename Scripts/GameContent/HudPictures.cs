@@ -2,12 +2,15 @@ using KestoEngine;
 
 // The battle's head-up icons: the pause button's sign, the wave plates (breaking waves; the boss
 // wave's with a crowned skull), the stages' progress stones by their number (ahead grey, current
-// gold, cleared green with a tick) and the boss's icon: a skull under a crown, dim while ahead,
-// bright in a white ring while it is fought.
+// gold, cleared green with a tick; a blank one for a stone the stage does not use) and the boss's
+// icon: a skull under a crown, dim while ahead, bright in a white ring while it is fought.
 public static class HudPictures
 {
     public const int PauseSize = 60, WaveWidth = 80, WaveHeight = 30, StoneSize = 30, BossSize = 40;
-    static readonly Color PauseFace = new Color(0.7f, 0.7f, 0.8f, 1f);
+    // The pause button's face is nearly white and its bars blue: the battle's grey tint, which
+    // halves every colour while the button takes no tap, turns the face a plain mid grey.
+    public static readonly Color PauseFace = new Color(0.94f, 0.95f, 0.97f, 1f);
+    static readonly Color PauseBars = new Color(0.2f, 0.55f, 1f, 1f);
     static readonly Color WavePlate = new Color(0.85f, 0.85f, 0.88f, 1f);
     static readonly Color[] StoneColours = {
         new Color(0.35f, 0.35f, 0.4f, 1f), new Color(1f, 0.9f, 0.3f, 1f), new Color(0.2f, 0.5f, 0.2f, 1f),
@@ -15,33 +18,37 @@ public static class HudPictures
     static readonly Color BossOn = new Color(1f, 0.3f, 0.6f, 1f);
     static readonly Color BossIcon = new Color(0.5f, 0.2f, 0.3f, 1f);
 
-    public static void Paint()
+    // The stones numbered 1 to stones in each of their three looks.
+    public static void Paint(int stones)
     {
         CellPictures.Add("pause", Pause(), 0, PauseFace);
         CellPictures.Add("wave", Plate(false), 0, WavePlate);
         CellPictures.Add(BattleNames.BossWaveSprite, Plate(true), 0, WavePlate);
         string[] prefixes = { BattleNames.ProgressSpriteAhead, BattleNames.ProgressSpriteCurrent, BattleNames.ProgressSpriteCleared };
         for (int state = 0; state < 3; ++state)
-            for (int number = 1; number <= 4; ++number)
-                CellPictures.Add(prefixes[state] + number, Stone(state, number), 0, StoneColours[state]);
+            for (int number = 1; number <= stones; ++number)
+                CellPictures.Add(prefixes[state] + number.ToString(System.Globalization.CultureInfo.InvariantCulture),
+                    Stone(state, number), 0, StoneColours[state]);
+        // Clear even with the pictures off: the stone is not there.
+        CellPictures.Add(BattleNames.BlankWaveSprite, new PictureCanvas(StoneSize, StoneSize));
         CellPictures.Add(BattleNames.CurrentBossSprite, Boss(BossOn, true), 0, BossOn);
         CellPictures.Add("boss_icon", Boss(BossIcon, false), 0, BossIcon);
     }
 
-    // A round button lit at its top with the two bars of a pause sign.
+    // A round light button lit at its top with the two blue bars of a pause sign.
     static PictureCanvas Pause()
     {
         var c = new PictureCanvas(PauseSize, PauseSize);
         const int mid = PauseSize / 2;
         c.Disc(mid, mid, 29, CellPictures.Ink);
-        c.Disc(mid, mid, 27, CellPictures.Darker(PauseFace, 0.35f));
+        c.Disc(mid, mid, 27, CellPictures.Darker(PauseFace, 0.3f));
         c.Disc(mid, mid - 1, 25, PauseFace);
-        c.Disc(mid - 8, mid - 12, 5, CellPictures.Lighter(PauseFace, 0.45f));
+        c.Disc(mid - 8, mid - 12, 5, Color.white);
         foreach (int x in new[] { mid - 11, mid + 3 })
         {
             c.Rect(x - 1, mid - 13, 10, 26, CellPictures.Ink);
-            c.Rect(x, mid - 12, 8, 24, Color.white);
-            c.Rect(x + 6, mid - 11, 2, 22, new Color(0.8f, 0.8f, 0.88f, 1f));
+            c.Rect(x, mid - 12, 8, 24, PauseBars);
+            c.Rect(x, mid - 12, 2, 22, CellPictures.Lighter(PauseBars, 0.45f));
         }
         return c;
     }
@@ -105,7 +112,14 @@ public static class HudPictures
         else
         {
             Color figure = state == 1 ? Color.white : new Color(0.75f, 0.75f, 0.8f, 1f);
-            FigurePictures.Draw(c, number, mid - 6, mid - 7, 2, figure, figure);
+            if (number < 10)
+                FigurePictures.Draw(c, number, mid - 6, mid - 7, 2, figure, figure);
+            else
+            {
+                // Two figures at half the size.
+                FigurePictures.Draw(c, number / 10 % 10, mid - 6, mid - 4, 1, figure, figure);
+                FigurePictures.Draw(c, number % 10, mid + 1, mid - 4, 1, figure, figure);
+            }
         }
         return c;
     }

@@ -239,9 +239,13 @@ public static class ViewerContent
     public const string DeskHint = "At a desk: right-click 4 spots in a row, spaced as above";
     // The scan panel's parts: the viewfinder round the stage, the step's number at its top right,
     // the guide (the taps in a row and the desk's line) and, once a code is read, the result
-    // between the banner and the viewfinder, clear of the revealed creature; the retry below.
+    // between the banner and the viewfinder, clear of the revealed creature. After an unknown
+    // code the scanner shows the guide again beside the retry: the retry stands between the
+    // desk's line and the grid (the middle 360 units at the screen's 320 dpi), clear of both.
     public static readonly Vector3 StepPlace = new Vector3(250f, 340f, 0f);
-    public const float GuideY = 340f, HintY = 290f, ResultY = 380f, RetryY = 290f;
+    public const float GuideY = 340f, HintY = 290f, ResultY = 380f, RetryY = 230f;
+    public const string RetryText = "Scan again";
+    const float RetryCaptionShift = 12f;
 
     static CodeScanPanel ScanPanel(GameObject page)
     {
@@ -262,7 +266,9 @@ public static class ViewerContent
         fade.enabled = false;
         panel.resultLabelObject = parts.Label(root, "Result", 0f, ResultY);
         panel.retryObject = parts.Sprite(root, "Retry", ScanPictures.RetrySprite, 0f, RetryY, 2 * ScanPictures.RetryWidth, 2 * ScanPictures.RetryHeight, 4);
-        GameFont.Caption(panel.retryObject, "Scan again", 5);
+        // The caption right of the plate's turning arrow, a gap between them.
+        Transform caption = GameFont.Caption(panel.retryObject, RetryText, 5).transform;
+        caption.localPosition = new Vector3(RetryCaptionShift / (2f * ScanPictures.RetryWidth), caption.localPosition.y, caption.localPosition.z);
         foreach (GameObject go in new[] { panel.numberObject, panel.guideObject, panel.scanArea, panel.resultLabelObject, panel.retryObject })
             go.SetActive(false);
         return panel;

@@ -1,10 +1,12 @@
 // Compares a PNG with a reference PNG: same size, every channel of every pixel within the
 // tolerance; then checks the listed pixels against their expected colours.
 // Usage: KestoImageCompare image.png reference.png tolerance [x,y=r,g,b ...] [ink=x,y,w,h=r,g,b ...]
+// [clear=x,y,w,h=r,g,b ...]
 // (x, y from the top-left corner). An ink argument holds when some pixel of the rectangle has
 // the colour: printed text shows in it, not only what lies under it. Exit 0 when all holds, 1
 // otherwise, 2 on bad arguments. A colours=x,y,w,h=n argument holds when the rectangle has at
-// least n distinct colours: a picture there, not a flat cell.
+// least n distinct colours: a picture there, not a flat cell. A clear=x,y,w,h=r,g,b argument holds
+// when no pixel of the rectangle has the colour: nothing of that ink lies over it.
 //        KestoImageCompare -pixels image.png x,y...
 // prints "x,y r g b" for each listed pixel, for checks that compare pixels with each other.
 //        KestoImageCompare -diff image.png reference.png
@@ -196,7 +198,7 @@ int main(int argc, char** argv)
         return PrintDifferences(argv);
     if (argc < 4)
     {
-        fprintf(stderr, "usage: %s image.png reference.png tolerance [x,y=r,g,b ...] [skip=x,y,w,h ...] [ink=x,y,w,h=r,g,b ...] [colours=x,y,w,h=n ...]\n",
+        fprintf(stderr, "usage: %s image.png reference.png tolerance [x,y=r,g,b ...] [skip=x,y,w,h ...] [ink=x,y,w,h=r,g,b ...] [clear=x,y,w,h=r,g,b ...] [colours=x,y,w,h=n ...]\n",
             argv[0]);
         return 2;
     }
@@ -259,27 +261,35 @@ int main(int argc, char** argv)
         int x = 0, y = 0, r = 0, g = 0, b = 0;
         if (strncmp(argument, "skip=", 5) == 0)
             continue;
-        if (strncmp(argument, "ink=", 4) == 0)
+        const bool ink = strncmp(argument, "ink=", 4) == 0, clear = strncmp(argument, "clear=", 6) == 0;
+        if (ink || clear)
         {
             int w = 0, h = 0;
-            if (sscanf(argument, "ink=%d,%d,%d,%d=%d,%d,%d", &x, &y, &w, &h, &r, &g, &b) != 7 || x < 0 || y < 0 || w <= 0 ||
+            const char* form = ink ? "ink=%d,%d,%d,%d=%d,%d,%d" : "clear=%d,%d,%d,%d=%d,%d,%d";
+            if (sscanf(argument, form, &x, &y, &w, &h, &r, &g, &b) != 7 || x < 0 || y < 0 || w <= 0 ||
                 h <= 0 || x + w > image.width || y + h > image.height)
             {
-                fprintf(stderr, "bad ink argument: %s\n", argument);
+                fprintf(stderr, "bad %s argument: %s\n", ink ? "ink" : "clear", argument);
                 return 2;
             }
             const int expected[3] = { r, g, b };
-            bool found = false;
-            for (int py = y; py < y + h && !found; ++py)
-                for (int px = x; px < x + w && !found; ++px)
+            int foundX = -1, foundY = -1;
+            for (int py = y; py < y + h && foundX < 0; ++py)
+                for (int px = x; px < x + w && foundX < 0; ++px)
                 {
                     const unsigned char* p = &image.rgb[(size_t(py) * image.width + px) * 3];
-                    found = abs(int(p[0]) - expected[0]) <= tolerance && abs(int(p[1]) - expected[1]) <= tolerance &&
-                        abs(int(p[2]) - expected[2]) <= tolerance;
+                    if (abs(int(p[0]) - expected[0]) <= tolerance && abs(int(p[1]) - expected[1]) <= tolerance &&
+                        abs(int(p[2]) - expected[2]) <= tolerance)
+                        foundX = px, foundY = py;
                 }
-            if (!found)
+            if (ink && foundX < 0)
             {
                 fprintf(stderr, "no pixel of %d,%d,%d in the rectangle %d,%d %dx%d\n", r, g, b, x, y, w, h);
+                return Failed(fact);
+            }
+            if (clear && foundX >= 0)
+            {
+                fprintf(stderr, "pixel %d,%d of the rectangle %d,%d %dx%d is %d,%d,%d\n", foundX, foundY, x, y, w, h, r, g, b);
                 return Failed(fact);
             }
             continue;

@@ -8,6 +8,8 @@ public static class BattleNames
     public const string ProgressSpriteAhead = "wave0_";
     public const string ProgressSpriteCurrent = "wave1_";
     public const string ProgressSpriteCleared = "wave2_";
+    // The look of a stone that no enemy of the stage takes: nothing drawn.
+    public const string BlankWaveSprite = "wave_blank";
     public const string CurrentBossSprite = "wave_boss_on";
     public const string BossWaveSprite = "wave_boss";
 
