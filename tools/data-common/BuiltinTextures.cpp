@@ -89,7 +89,9 @@ namespace
             for (int x = 0; x < kSoftSize; ++x)
             {
                 const float dx = (float(x) + 0.5f) / float(kSoftSize) * 2.0f - 1.0f, dy = (float(y) + 0.5f) / float(kSoftSize) * 2.0f - 1.0f;
-                alpha[y * kSoftSize + x] = uint8_t(std::lround(255.0f * SoftCookieFalloff(std::sqrt(dx * dx + dy * dy))));
+                // The border stays empty: clamped, it is what the cookie gives outside the cone.
+                const bool border = x == 0 || y == 0 || x == kSoftSize - 1 || y == kSoftSize - 1;
+                alpha[y * kSoftSize + x] = border ? 0 : uint8_t(std::lround(255.0f * SoftCookieFalloff(std::sqrt(dx * dx + dy * dy))));
             }
         soft->SetWrapMode(1);
         soft->SetFilterMode(1);
