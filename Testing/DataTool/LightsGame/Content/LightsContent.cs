@@ -80,9 +80,13 @@ public static class LightsContent
         return floor;
     }
 
-    static GameObject Floor(string name, Vector3 centre, int layer)
+    // A case: a floor in the slot, on a layer of its own for the case's lights.
+    static Vector3 Case(string floor, int column, int row, out int layer)
     {
-        return Floor(name, centre, layer, 10f, Quaternion.identity);
+        layer = NextLayer();
+        Vector3 centre = Slot(column, row);
+        Floor(floor, centre, layer, 10f, Quaternion.identity);
+        return centre;
     }
 
     static Light MakeLight(string name, LightType type, Vector3 at, Quaternion rotation, float range, float intensity, int layer)
@@ -107,41 +111,28 @@ public static class LightsContent
     // a directional light.
     static void Points()
     {
-        int layer = NextLayer();
-        Vector3 c = Slot(0, 0);
-        Floor("Range 8", c, layer);
+        int layer;
+        Vector3 c = Case("Range 8", 0, 0, out layer);
         Point("Point 1 up, range 8", c + new Vector3(-4f, 1f, 0f), 8f, 0.25f, layer);
 
-        layer = NextLayer();
-        c = Slot(1, 0);
-        Floor("Range 3", c, layer);
+        c = Case("Range 3", 1, 0, out layer);
         Point("Point 0.5 up, range 3", c + new Vector3(-4f, 0.5f, 0f), 3f, 0.5f, layer);
 
-        layer = NextLayer();
-        c = Slot(2, 0);
-        Floor("Range 20", c, layer);
+        c = Case("Range 20", 2, 0, out layer);
         Point("Point 4 up, range 20", c + new Vector3(-4f, 4f, 0f), 20f, 0.5f, layer);
 
-        layer = NextLayer();
-        c = Slot(0, 1);
-        Floor("Not important", c, layer);
+        c = Case("Not important", 0, 1, out layer);
         Point("Not important point", c + new Vector3(-4f, 1f, 0f), 8f, 0.25f, layer).renderMode = LightRenderMode.ForceVertex;
 
-        layer = NextLayer();
-        c = Slot(1, 1);
-        Floor("Coloured", c, layer);
+        c = Case("Coloured", 1, 1, out layer);
         Point("Orange point", c + new Vector3(-4f, 2f, 0f), 6f, 0.5f, layer).color = new Color(1f, 0.5f, 0.25f, 1f);
 
-        layer = NextLayer();
-        c = Slot(2, 1);
-        Floor("Pair", c, layer);
+        c = Case("Pair", 2, 1, out layer);
         Point("Left of the pair", c + new Vector3(-3f, 1f, 0f), 4f, 0.5f, layer);
         Point("Right of the pair", c + new Vector3(3f, 1f, 0f), 4f, 0.5f, layer);
 
         // The usual mix: a directional light for the base pass and three points beside it.
-        layer = NextLayer();
-        c = Slot(0, 2);
-        Floor("Sun and points", c, layer);
+        c = Case("Sun and points", 0, 2, out layer);
         MakeLight("Mixed sun", LightType.Directional, c + new Vector3(0f, 10f, 0f), Quaternion.Euler(90f, 0f, 0f), 10f, 0.1f, layer);
         for (int i = 0; i < 3; ++i)
             Point("Mixed point " + i, c + new Vector3(-3f + 3f * i, 1f, 0f), 3f, 0.5f, layer);
@@ -158,24 +149,17 @@ public static class LightsContent
     static void Spots()
     {
         Quaternion down = Quaternion.Euler(90f, 0f, 0f);
-        int layer = NextLayer();
-        Vector3 c = Slot(0, 0);
-        Floor("Spot 30", c, layer);
+        int layer;
+        Vector3 c = Case("Spot 30", 0, 0, out layer);
         Spot("Spot 10 up, 30 degrees", c + new Vector3(0f, 10f, 0f), down, 30f, 20f, 2f, layer);
 
-        layer = NextLayer();
-        c = Slot(1, 0);
-        Floor("Spot 60", c, layer);
+        c = Case("Spot 60", 1, 0, out layer);
         Spot("Spot 5 up, 60 degrees", c + new Vector3(0f, 5f, 0f), down, 60f, 12f, 1f, layer);
 
-        layer = NextLayer();
-        c = Slot(2, 0);
-        Floor("Slanted spot", c, layer);
+        c = Case("Slanted spot", 2, 0, out layer);
         Spot("Spot slanted towards +x", c + new Vector3(-3f, 3f, 0f), Quaternion.Euler(45f, 90f, 0f), 40f, 12f, 1f, layer);
 
-        layer = NextLayer();
-        c = Slot(0, 1);
-        Floor("Level spot", c, layer);
+        c = Case("Level spot", 0, 1, out layer);
         Spot("Spot level with the floor, towards +x", c + new Vector3(-2f, 1f, 0f), Quaternion.Euler(0f, 90f, 0f), 90f, 8f, 1f, layer);
     }
 
@@ -183,27 +167,20 @@ public static class LightsContent
     // then four of falling intensities.
     static void Budget()
     {
-        int layer = NextLayer();
-        Vector3 c = Slot(0, 0);
-        Floor("Two lights", c, layer);
+        int layer;
+        Vector3 c = Case("Two lights", 0, 0, out layer);
         Point("Two: left", c + new Vector3(-2f, 0.5f, 0f), 2f, 0.5f, layer);
         Point("Two: right", c + new Vector3(2f, 0.5f, 0f), 2f, 0.5f, layer);
 
-        layer = NextLayer();
-        c = Slot(1, 0);
-        Floor("Four lights", c, layer);
+        c = Case("Four lights", 1, 0, out layer);
         for (int i = 0; i < 4; ++i)
             Point("Four: " + i, c + new Vector3(-3f + 2f * i, 0.5f, 0f), 2f, 0.5f, layer);
 
-        layer = NextLayer();
-        c = Slot(2, 0);
-        Floor("Eight lights", c, layer);
+        c = Case("Eight lights", 2, 0, out layer);
         for (int i = 0; i < 8; ++i)
             Point("Eight: " + i, c + new Vector3(-3f + 2f * (i % 4), 0.5f, i < 4 ? -2f : 2f), 2f, 0.5f, layer);
 
-        layer = NextLayer();
-        c = Slot(0, 1);
-        Floor("Four falling", c, layer);
+        c = Case("Four falling", 0, 1, out layer);
         for (int i = 0; i < 4; ++i)
             Point("Falling: " + i, c + new Vector3(-3f + 2f * i, 0.5f, 0f), 2f, 0.5f - 0.1f * i, layer);
     }
@@ -240,22 +217,19 @@ public static class LightsContent
         return cookie;
     }
 
-    // Cookies: a spot's of two lit quarters (of a 40-degree cone), a point light's cube dark on -y and +x, a directional
-    // light's checker of 5-unit cells (a directional cookie spans 10 units).
+    // Cookies: a spot's of two lit quarters (of a 40-degree cone), a point light's cube dark on -y
+    // and +x, a directional light's checker of 5-unit cells (a directional cookie spans 10 units).
     static void Cookies()
     {
         Quaternion down = Quaternion.Euler(90f, 0f, 0f);
-        int layer = NextLayer();
-        Vector3 c = Slot(0, 0);
-        Floor("Spot cookie", c, layer);
+        int layer;
+        Vector3 c = Case("Spot cookie", 0, 0, out layer);
         Light spot = Spot("Spot with quarters", c + new Vector3(0f, 10f, 0f), down, 40f, 20f, 2f, layer);
         // An empty border: clamped, a cookie's border is what the light gives outside its cone.
         spot.cookie = Cookie("Quarters", 16, FilterMode.Point, TextureWrapMode.Clamp,
             (x, y) => x > 0 && y > 0 && x < 15 && y < 15 && (x < 8) == (y < 8));
 
-        layer = NextLayer();
-        c = Slot(1, 0);
-        Floor("Cube cookie", c, layer);
+        c = Case("Cube cookie", 1, 0, out layer);
         Cubemap cube = new Cubemap(16, TextureFormat.ARGB32, false);
         cube.name = "Dark below and on +x";
         for (int face = 0; face < 6; ++face)
@@ -268,9 +242,7 @@ public static class LightsContent
         cube.Apply();
         Point("Point with a cube", c + new Vector3(0f, 2f, 0f), 10f, 0.5f, layer).cookie = cube;
 
-        layer = NextLayer();
-        c = Slot(2, 0);
-        Floor("Directional cookie", c, layer);
+        c = Case("Directional cookie", 2, 0, out layer);
         Light sun = MakeLight("Sun with a checker", LightType.Directional, c + new Vector3(0f, 10f, 0f), down, 10f, 0.25f, layer);
         sun.cookie = Cookie("Checker", 2, FilterMode.Point, TextureWrapMode.Repeat, (x, y) => x == y);
     }
@@ -288,7 +260,7 @@ public static class LightsContent
         camera.fieldOfView = 50f;
         camera.transform.position = new Vector3(0f, 20f, 0f);
         int layer = NextLayer();
-        Floor("Fogged floor", Vector3.zero, layer);
+        Floor("Fogged floor", Vector3.zero, layer, 10f, Quaternion.identity);
         MakeLight("Fogged sun", LightType.Directional, new Vector3(0f, 10f, 0f), Quaternion.Euler(90f, 0f, 0f), 10f, 0.1f, layer);
         for (int i = 0; i < 3; ++i)
             Point("Fogged point " + i, new Vector3(-3f + 3f * i, 1f, 0f), 3f, 1f, layer);
