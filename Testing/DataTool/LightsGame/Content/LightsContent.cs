@@ -153,8 +153,10 @@ public static class LightsContent
         Vector3 c = Case("Spot 30", 0, 0, out layer);
         Spot("Spot 10 up, 30 degrees", c + new Vector3(0f, 10f, 0f), down, 30f, 20f, 2f, layer);
 
+        // Given the built-in soft cookie by name: the scene refers to the built-in one, no copy.
         c = Case("Spot 60", 1, 0, out layer);
-        Spot("Spot 5 up, 60 degrees", c + new Vector3(0f, 5f, 0f), down, 60f, 12f, 1f, layer);
+        Spot("Spot 5 up, 60 degrees", c + new Vector3(0f, 5f, 0f), down, 60f, 12f, 1f, layer).cookie =
+            (Texture2D)Resources.GetBuiltinResource(typeof(Texture2D), "Soft.psd");
 
         c = Case("Slanted spot", 2, 0, out layer);
         Spot("Spot slanted towards +x", c + new Vector3(-3f, 3f, 0f), Quaternion.Euler(45f, 90f, 0f), 40f, 12f, 1f, layer);
