@@ -45,7 +45,9 @@ varying vec3 vertexLight;
 varying vec2 uv;
 void main() {
     gl_Position = glstate_matrix_mvp * _glesVertex;
-    vec3 n = normalize(mat3(_Object2World) * _glesNormal);
+    // A mesh without normals has zero ones: lit by the ambient alone, as the fixed-function path.
+    vec3 n = mat3(_Object2World) * _glesNormal;
+    n *= inversesqrt(max(dot(n, n), 1.0e-12));
     worldNormal = n;
     uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
     // The ambient and the lights folded into the spherical harmonics, at the normal.
@@ -79,7 +81,8 @@ varying vec3 vertexLight;
 varying vec2 uv;
 void main() {
     vec4 albedo = texture2D(_MainTex, uv) * _Color;
-    float diffuse = max(0.0, dot(normalize(worldNormal), _WorldSpaceLightPos0.xyz));
+    vec3 normal = worldNormal * inversesqrt(max(dot(worldNormal, worldNormal), 0.0001));
+    float diffuse = max(0.0, dot(normal, _WorldSpaceLightPos0.xyz));
     vec3 light = _LightColor0.rgb * (2.0 * diffuse) + vertexLight;
     gl_FragData[0] = vec4(albedo.rgb * light, albedo.a);
 }
@@ -123,7 +126,9 @@ varying vec3 vertexLight;
 varying vec2 uv;
 void main() {
     gl_Position = glstate_matrix_mvp * _glesVertex;
-    vec3 n = normalize(mat3(_Object2World) * _glesNormal);
+    // A mesh without normals has zero ones: lit by the ambient alone, as the fixed-function path.
+    vec3 n = mat3(_Object2World) * _glesNormal;
+    n *= inversesqrt(max(dot(n, n), 1.0e-12));
     worldNormal = n;
     uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
     // The ambient and the lights folded into the spherical harmonics, at the normal.
@@ -157,7 +162,8 @@ varying vec3 vertexLight;
 varying vec2 uv;
 void main() {
     vec4 albedo = texture2D(_MainTex, uv) * _Color;
-    float diffuse = max(0.0, dot(normalize(worldNormal), _WorldSpaceLightPos0.xyz));
+    vec3 normal = worldNormal * inversesqrt(max(dot(worldNormal, worldNormal), 0.0001));
+    float diffuse = max(0.0, dot(normal, _WorldSpaceLightPos0.xyz));
     vec3 light = _LightColor0.rgb * (2.0 * diffuse) + vertexLight;
     gl_FragData[0] = vec4(albedo.rgb * light, albedo.a);
 }
@@ -242,7 +248,8 @@ void main() {
 #else
     float atten = 1.0;
 #endif
-    float diffuse = max(0.0, dot(normalize(worldNormal), towards));
+    vec3 normal = worldNormal * inversesqrt(max(dot(worldNormal, worldNormal), 0.0001));
+    float diffuse = max(0.0, dot(normal, towards));
     vec4 albedo = texture2D(_MainTex, uv) * _Color;
     gl_FragData[0] = vec4(albedo.rgb * _LightColor0.rgb * (2.0 * diffuse * atten), albedo.a);
 }
@@ -316,7 +323,8 @@ void main() {
 #else
     float atten = 1.0;
 #endif
-    float diffuse = max(0.0, dot(normalize(worldNormal), towards));
+    vec3 normal = worldNormal * inversesqrt(max(dot(worldNormal, worldNormal), 0.0001));
+    float diffuse = max(0.0, dot(normal, towards));
     vec4 albedo = texture2D(_MainTex, uv) * _Color;
     gl_FragData[0] = vec4(albedo.rgb * _LightColor0.rgb * (2.0 * diffuse * atten), albedo.a);
 }
@@ -390,7 +398,8 @@ void main() {
 #else
     float atten = 1.0;
 #endif
-    float diffuse = max(0.0, dot(normalize(worldNormal), towards));
+    vec3 normal = worldNormal * inversesqrt(max(dot(worldNormal, worldNormal), 0.0001));
+    float diffuse = max(0.0, dot(normal, towards));
     vec4 albedo = texture2D(_MainTex, uv) * _Color;
     gl_FragData[0] = vec4(albedo.rgb * _LightColor0.rgb * (2.0 * diffuse * atten), albedo.a);
 }
@@ -464,7 +473,8 @@ void main() {
 #else
     float atten = 1.0;
 #endif
-    float diffuse = max(0.0, dot(normalize(worldNormal), towards));
+    vec3 normal = worldNormal * inversesqrt(max(dot(worldNormal, worldNormal), 0.0001));
+    float diffuse = max(0.0, dot(normal, towards));
     vec4 albedo = texture2D(_MainTex, uv) * _Color;
     gl_FragData[0] = vec4(albedo.rgb * _LightColor0.rgb * (2.0 * diffuse * atten), albedo.a);
 }
@@ -538,7 +548,8 @@ void main() {
 #else
     float atten = 1.0;
 #endif
-    float diffuse = max(0.0, dot(normalize(worldNormal), towards));
+    vec3 normal = worldNormal * inversesqrt(max(dot(worldNormal, worldNormal), 0.0001));
+    float diffuse = max(0.0, dot(normal, towards));
     vec4 albedo = texture2D(_MainTex, uv) * _Color;
     gl_FragData[0] = vec4(albedo.rgb * _LightColor0.rgb * (2.0 * diffuse * atten), albedo.a);
 }

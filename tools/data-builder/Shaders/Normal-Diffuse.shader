@@ -43,7 +43,9 @@ varying vec3 vertexLight;
 varying vec2 uv;
 void main() {
     gl_Position = glstate_matrix_mvp * _glesVertex;
-    vec3 n = normalize(mat3(_Object2World) * _glesNormal);
+    // A mesh without normals has zero ones: lit by the ambient alone, as the fixed-function path.
+    vec3 n = mat3(_Object2World) * _glesNormal;
+    n *= inversesqrt(max(dot(n, n), 1.0e-12));
     worldNormal = n;
     uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
     // The ambient and the lights folded into the spherical harmonics, at the normal.
@@ -77,7 +79,8 @@ varying vec3 vertexLight;
 varying vec2 uv;
 void main() {
     vec4 albedo = texture2D(_MainTex, uv) * _Color;
-    float diffuse = max(0.0, dot(normalize(worldNormal), _WorldSpaceLightPos0.xyz));
+    vec3 normal = worldNormal * inversesqrt(max(dot(worldNormal, worldNormal), 0.0001));
+    float diffuse = max(0.0, dot(normal, _WorldSpaceLightPos0.xyz));
     vec3 light = _LightColor0.rgb * (2.0 * diffuse) + vertexLight;
     gl_FragData[0] = vec4(albedo.rgb * light, albedo.a);
 }
@@ -121,7 +124,9 @@ varying vec3 vertexLight;
 varying vec2 uv;
 void main() {
     gl_Position = glstate_matrix_mvp * _glesVertex;
-    vec3 n = normalize(mat3(_Object2World) * _glesNormal);
+    // A mesh without normals has zero ones: lit by the ambient alone, as the fixed-function path.
+    vec3 n = mat3(_Object2World) * _glesNormal;
+    n *= inversesqrt(max(dot(n, n), 1.0e-12));
     worldNormal = n;
     uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
     // The ambient and the lights folded into the spherical harmonics, at the normal.
@@ -155,7 +160,8 @@ varying vec3 vertexLight;
 varying vec2 uv;
 void main() {
     vec4 albedo = texture2D(_MainTex, uv) * _Color;
-    float diffuse = max(0.0, dot(normalize(worldNormal), _WorldSpaceLightPos0.xyz));
+    vec3 normal = worldNormal * inversesqrt(max(dot(worldNormal, worldNormal), 0.0001));
+    float diffuse = max(0.0, dot(normal, _WorldSpaceLightPos0.xyz));
     vec3 light = _LightColor0.rgb * (2.0 * diffuse) + vertexLight;
     gl_FragData[0] = vec4(albedo.rgb * light, albedo.a);
 }
@@ -240,7 +246,8 @@ void main() {
 #else
     float atten = 1.0;
 #endif
-    float diffuse = max(0.0, dot(normalize(worldNormal), towards));
+    vec3 normal = worldNormal * inversesqrt(max(dot(worldNormal, worldNormal), 0.0001));
+    float diffuse = max(0.0, dot(normal, towards));
     vec4 albedo = texture2D(_MainTex, uv) * _Color;
     gl_FragData[0] = vec4(albedo.rgb * _LightColor0.rgb * (2.0 * diffuse * atten), 1.0);
 }
@@ -314,7 +321,8 @@ void main() {
 #else
     float atten = 1.0;
 #endif
-    float diffuse = max(0.0, dot(normalize(worldNormal), towards));
+    vec3 normal = worldNormal * inversesqrt(max(dot(worldNormal, worldNormal), 0.0001));
+    float diffuse = max(0.0, dot(normal, towards));
     vec4 albedo = texture2D(_MainTex, uv) * _Color;
     gl_FragData[0] = vec4(albedo.rgb * _LightColor0.rgb * (2.0 * diffuse * atten), 1.0);
 }
@@ -388,7 +396,8 @@ void main() {
 #else
     float atten = 1.0;
 #endif
-    float diffuse = max(0.0, dot(normalize(worldNormal), towards));
+    vec3 normal = worldNormal * inversesqrt(max(dot(worldNormal, worldNormal), 0.0001));
+    float diffuse = max(0.0, dot(normal, towards));
     vec4 albedo = texture2D(_MainTex, uv) * _Color;
     gl_FragData[0] = vec4(albedo.rgb * _LightColor0.rgb * (2.0 * diffuse * atten), 1.0);
 }
@@ -462,7 +471,8 @@ void main() {
 #else
     float atten = 1.0;
 #endif
-    float diffuse = max(0.0, dot(normalize(worldNormal), towards));
+    vec3 normal = worldNormal * inversesqrt(max(dot(worldNormal, worldNormal), 0.0001));
+    float diffuse = max(0.0, dot(normal, towards));
     vec4 albedo = texture2D(_MainTex, uv) * _Color;
     gl_FragData[0] = vec4(albedo.rgb * _LightColor0.rgb * (2.0 * diffuse * atten), 1.0);
 }
@@ -536,7 +546,8 @@ void main() {
 #else
     float atten = 1.0;
 #endif
-    float diffuse = max(0.0, dot(normalize(worldNormal), towards));
+    vec3 normal = worldNormal * inversesqrt(max(dot(worldNormal, worldNormal), 0.0001));
+    float diffuse = max(0.0, dot(normal, towards));
     vec4 albedo = texture2D(_MainTex, uv) * _Color;
     gl_FragData[0] = vec4(albedo.rgb * _LightColor0.rgb * (2.0 * diffuse * atten), 1.0);
 }
