@@ -251,6 +251,7 @@ public static class LightsContent
 
     // Linear grey fog from 0 to 60 units seen through a perspective camera 20 up: a directional
     // light and three points on one floor, each point's add pass adding no fog colour of its own.
+    // Beyond it, a square of a mesh without normals.
     static void Fogged(Camera camera)
     {
         RenderSettings.fog = true;
@@ -266,5 +267,17 @@ public static class LightsContent
         MakeLight("Fogged sun", LightType.Directional, new Vector3(0f, 10f, 0f), Quaternion.Euler(90f, 0f, 0f), 10f, 0.1f, layer);
         for (int i = 0; i < 3; ++i)
             Point("Fogged point " + i, new Vector3(-3f + 3f * i, 1f, 0f), 3f, 1f, layer);
+
+        // Beyond the floor a square of a mesh without normals: no light, its fog alone.
+        Mesh flat = new Mesh();
+        flat.name = "Square without normals";
+        flat.vertices = new Vector3[] { new Vector3(-1f, 0f, -1f), new Vector3(-1f, 0f, 1f), new Vector3(1f, 0f, 1f), new Vector3(1f, 0f, -1f) };
+        flat.uv = new Vector2[] { Vector2.zero, Vector2.up, Vector2.one, Vector2.right };
+        flat.triangles = new int[] { 0, 1, 2, 0, 2, 3 };
+        GameObject square = new GameObject("Without normals");
+        square.layer = NextLayer();
+        square.transform.position = new Vector3(0f, 0f, 7f);
+        square.AddComponent<MeshFilter>().sharedMesh = flat;
+        square.AddComponent<MeshRenderer>().sharedMaterial = s_Material;
     }
 }
