@@ -185,6 +185,10 @@ size_t BuildForwardLightsBlock(LightManager& manager, const VisibleNode& node, b
     block.lastVertexLightFade = 1.0f;
     Light* pixelLights[64];
     Light* vertexLights[5];
+    // The record each vertex light came from: the vertex fade compares the last one with the
+    // records beside it, which need not sit at P + V - 1 when the main light's record or a
+    // dropped one comes earlier.
+    int vertexRecords[5];
     int P = 0, V = 0;
     bool extraPointer = false;
 
@@ -239,11 +243,13 @@ size_t BuildForwardLightsBlock(LightManager& manager, const VisibleNode& node, b
                 if (type == kLightDirectional || V == 4)
                     AddLightToSphericalHarmonics(node, light, block.sh, 1.0f);
                 else
+                {
+                    vertexRecords[V] = i;
                     vertexLights[V++] = &light;
+                }
             }
         }
 
-        int j = P + V - 1;
         if (k >= 1 && k < n - 1)
         {
             const float fade = FadeBetween(records, k);
@@ -258,13 +264,16 @@ size_t BuildForwardLightsBlock(LightManager& manager, const VisibleNode& node, b
                     else
                     {
                         for (int v = std::min(V, 4); v > 0; --v)
+                        {
                             vertexLights[v] = vertexLights[v - 1];
+                            vertexRecords[v] = vertexRecords[v - 1];
+                        }
                         vertexLights[0] = &light;
+                        vertexRecords[0] = k;
                         if (++V == 5)
                         {
                             V = 4;
                             extraPointer = true;
-                            j -= 1;
                         }
                     }
                 }
@@ -273,6 +282,7 @@ size_t BuildForwardLightsBlock(LightManager& manager, const VisibleNode& node, b
         if (V >= 1)
         {
             block.lastVertexLightFade = 1.0f;
+            const int j = vertexRecords[V - 1];
             if (j >= 1 && j < n - 1)
             {
                 const float fade = FadeBetween(records, j);

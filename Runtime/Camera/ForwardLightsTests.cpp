@@ -87,6 +87,27 @@ TEST_F(ForwardLightsTest, BudgetOfTwoFadesTheLastPixelLightIntoTheVertexLights)
     EXPECT_FLOAT_EQ(0.1f * 3.5449078f, block.sh[0]) << "the ambient in the first coefficient";
 }
 
+// The main light's record sits among the point lights' without taking a place in the block: the
+// last vertex light, which no record follows, keeps its light, and the faded pixel light adds up.
+TEST_F(ForwardLightsTest, TheLastVertexLightAfterTheMainLightsRecordIsNotFadedOut)
+{
+    Light& a = Add(kLightPoint, 0.5f);
+    Light& sun = Add(kLightDirectional, 0.3f);
+    Light& b = Add(kLightPoint, 0.2f);
+    Light& c = Add(kLightPoint, 0.19f);
+    Manager().RecomputeMainLight();
+    const ForwardLightsBlock& block = Build(2);
+    EXPECT_EQ(&sun, block.mainLight);
+    ASSERT_EQ(2, block.pixelLightCount);
+    ASSERT_EQ(2, block.vertexLightCount);
+    EXPECT_EQ(&a, block.GetLight(0));
+    EXPECT_EQ(&b, block.GetLight(1));
+    EXPECT_EQ(&b, block.GetLight(2));
+    EXPECT_EQ(&c, block.GetLight(3));
+    EXPECT_NEAR(0.01f / 0.111f, block.lastPixelLightFade, 1e-4f);
+    EXPECT_EQ(1.0f, block.lastVertexLightFade) << "no record follows the last vertex light";
+}
+
 TEST_F(ForwardLightsTest, ClassificationCases)
 {
     // An important light is a pixel light even with no budget.

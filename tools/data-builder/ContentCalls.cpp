@@ -26,6 +26,7 @@
 #include "Runtime/Shaders/Shader.h"
 #include "tools/data-common/BuiltinMeshes.h"
 #include "tools/data-common/BuiltinShaders.h"
+#include "tools/data-common/BuiltinTextures.h"
 #include "tools/data-common/ContentAssets.h"
 #include "tools/data-builder/ContentFiles.h"
 #include "tools/data-builder/ContentRecord.h"
@@ -494,6 +495,8 @@ void PrepareBuiltinResources()
 {
     std::vector<ObjectToWrite> builtin;
     AddBuiltinMeshes(builtin);
+    // The spot lights' cookie the render settings fall back to when the content sets a spot.
+    AddBuiltinSoftCookie(builtin);
     const std::vector<ObjectToWrite>& shaders = GetBuiltinShaders();
     builtin.insert(builtin.end(), shaders.begin(), shaders.end());
     for (const ObjectToWrite& entry : builtin)

@@ -54,27 +54,49 @@ namespace
         return uint8_t((in * 255 + kEdgeSamples * kEdgeSamples / 2) / (kEdgeSamples * kEdgeSamples));
     }
 
-    void AddSoft(std::vector<ObjectToWrite>& objects)
+    // The spot cookie's alpha at rho, the distance from its middle over its rim's (the tangent of
+    // the angle off the light's axis over that of half its cone): the falloff the fixed-function
+    // lights give a spot of the default 30-degree cone, full to a quarter of the angle and down to
+    // nothing at half of it, so that a spot without a cookie lights a surface per pixel as the
+    // fixed-function path does per vertex.
+    float SoftCookieFalloff(float rho)
     {
+        const float half = 15.0f / 180.0f * 3.14159265f;
+        const float outer = std::cos(half), inner = std::cos(half * 0.5f);
+        const float u = rho * std::tan(half);
+        const float cosine = 1.0f / std::sqrt(1.0f + u * u);
+        return std::clamp((cosine - outer) / (inner - outer), 0.0f, 1.0f);
+    }
+
+    Texture2D* GetBuiltinSoftCookie()
+    {
+        // Made once a process: the content's lights find it before the built-in file is written.
+        static int32_t s_Soft = 0;
+        if (Texture2D* made = static_cast<Texture2D*>(Object::FindByInstanceID(s_Soft)))
+            return made;
         Texture2D* soft = static_cast<Texture2D*>(Object::CreateByClassID(Texture2D::GetClassIDStatic(), 0, kMemTexture, kRegisterNow));
         if (soft == nullptr)
-            return;
+            return nullptr;
         soft->Reset();
         soft->SetName("Soft.psd");
         if (!soft->InitTexture(kSoftSize, kSoftSize, kTexFormatAlpha8, 0, 1, 0) || soft->GetRawImageData() == nullptr)
-            return;
+        {
+            DestroySingleObject(soft);
+            return nullptr;
+        }
         uint8_t* alpha = soft->GetRawImageData();
         for (int y = 0; y < kSoftSize; ++y)
             for (int x = 0; x < kSoftSize; ++x)
             {
                 const float dx = (float(x) + 0.5f) / float(kSoftSize) * 2.0f - 1.0f, dy = (float(y) + 0.5f) / float(kSoftSize) * 2.0f - 1.0f;
-                const float t = std::fmax(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
-                // Smooth towards the rim, which stays empty so a clamped cookie ends there.
-                alpha[y * kSoftSize + x] = uint8_t(std::lround(255.0f * t * t * (3.0f - 2.0f * t)));
+                // The border stays empty: clamped, it is what the cookie gives outside the cone.
+                const bool border = x == 0 || y == 0 || x == kSoftSize - 1 || y == kSoftSize - 1;
+                alpha[y * kSoftSize + x] = border ? 0 : uint8_t(std::lround(255.0f * SoftCookieFalloff(std::sqrt(dx * dx + dy * dy))));
             }
         soft->SetWrapMode(1);
         soft->SetFilterMode(1);
-        objects.push_back({ soft, kSoftLocalID });
+        s_Soft = soft->GetInstanceID();
+        return soft;
     }
 
     void AddEscToExitBack(std::vector<ObjectToWrite>& objects)
@@ -216,9 +238,15 @@ namespace
     }
 }
 
+void AddBuiltinSoftCookie(std::vector<ObjectToWrite>& objects)
+{
+    if (Texture2D* soft = GetBuiltinSoftCookie())
+        objects.push_back({ soft, kSoftLocalID });
+}
+
 void AddBuiltinTextures(std::vector<ObjectToWrite>& objects, const dynamic_array<uint8_t>& fontBytes)
 {
-    AddSoft(objects);
+    AddBuiltinSoftCookie(objects);
     AddEscToExitBack(objects);
     AddEscToExitText(objects, fontBytes);
     AddWarningSign(objects);
