@@ -177,7 +177,9 @@ namespace
     void PlayTheHugeClaim()
     {
         const std::string data = MovieGame("e2e-movie-huge", "intro.mp4", [](const std::string& path) {
-            return MovieTesting::RunFFmpeg("-f lavfi -i color=c=red:s=8192x8192:r=30:d=0.1 -pix_fmt yuv420p -c:v libx264 -preset ultrafast", path);
+            // One frame, made with one thread and no look-ahead: the encoder's own memory stays near 0.5 GB.
+            return MovieTesting::RunFFmpeg("-f lavfi -i color=c=red:s=8192x8192:r=30 -frames:v 1 -pix_fmt yuv420p -c:v libx264 -preset ultrafast "
+                                           "-x264-params threads=1:rc-lookahead=0", path);
         });
         RunCheckedSamplePlayer({ .name = s_Name, .frames = 20,
             .extraArgs = WithSampleSteppedClock({ "-movie", s_Movie, "-moviecontrol", "3" }),
