@@ -33,7 +33,9 @@ namespace MovieTesting
         const std::string source = "-f lavfi -i 'color=c=" + std::string(colour) + ":s=" + std::to_string((width + 1) / 2 * 2) + "x" +
             std::to_string((height + 1) / 2 * 2) + ":r=30:d=" + std::to_string(seconds) + ",format=yuv420p,crop=w=" + std::to_string(width) +
             ":h=" + std::to_string(height) + ":x=0:y=0:exact=1' ";
-        return RunFFmpeg(source + (vp9 ? "-c:v libvpx-vp9 -deadline realtime -cpu-used 8 -lossless 1" : "-c:v libx264 -preset veryfast -crf 18"), path);
+        return RunFFmpeg(source + (vp9 ? "-c:v libvpx-vp9 -deadline realtime -cpu-used 8 -lossless 1" : "-c:v libx264 -preset veryfast -crf 18") +
+                " -fflags +bitexact -flags:v +bitexact -map_metadata -1",
+            path);
     }
 
     // A movie whose display matrix stands it upright: the upright picture's filter (lavfi), turned
