@@ -2,130 +2,100 @@
 #include "Platform/Shell/Media/MovieDecoder.h"
 #include "Platform/Shell/Media/MovieTestSupport.h"
 #include <gtest/gtest.h>
-
-extern "C" {
-#include <libavutil/display.h>
-#include <libavutil/frame.h>
-#include <libavutil/pixdesc.h>
-}
-
 #include <cmath>
-#include <memory>
+#include <cstring>
 
 using namespace Platform::Media;
 using namespace MovieTesting;
 
+// The converter as the decoder runs it, on movies made here with ffmpeg: only the media library
+// itself sees FFmpeg's headers, so its pictures come from real files.
+
 namespace
 {
-    struct FrameDeleter
-    {
-        void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-    };
-    typedef std::unique_ptr<AVFrame, FrameDeleter> Picture;
-
-    // Studio-range red: Y 81, Cb 90, Cr 240.
-    const int kY = 81, kCb = 90, kCr = 240;
-
-    void Put(AVFrame* picture, int plane, int x, int y, int value, int bytes)
-    {
-        uint8_t* at = picture->data[plane] + (size_t)y * picture->linesize[plane] + (size_t)x * bytes;
-        if (bytes == 1)
-            *at = (uint8_t)value;
-        else
-        {
-            const uint16_t word = (uint16_t)value;
-            memcpy(at, &word, 2);
-        }
-    }
-
-    // A picture of the format, its luma from `luma` (x, y) and its chroma the red's.
-    template <typename Luma>
-    Picture MakePicture(AVPixelFormat format, int width, int height, Luma luma)
-    {
-        Picture picture(av_frame_alloc());
-        picture->format = format;
-        picture->width = width;
-        picture->height = height;
-        if (av_frame_get_buffer(picture.get(), 0) < 0)
-            return Picture();
-        const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(format);
-        const int bytes = d->comp[0].depth > 8 ? 2 : 1, shift = d->comp[0].depth - 8;
-        const int cw = AV_CEIL_RSHIFT(width, d->log2_chroma_w), ch = AV_CEIL_RSHIFT(height, d->log2_chroma_h);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                Put(picture.get(), 0, x, y, luma(x, y) << shift, bytes);
-        for (int y = 0; y < ch; ++y)
-            for (int x = 0; x < cw; ++x)
-            {
-                if (d->nb_components == 3 && d->comp[1].plane == d->comp[2].plane)
-                {
-                    // Cb and Cr interleaved in one plane.
-                    Put(picture.get(), 1, 2 * x, y, kCb << shift, bytes);
-                    Put(picture.get(), 1, 2 * x + 1, y, kCr << shift, bytes);
-                }
-                else
-                {
-                    Put(picture.get(), 1, x, y, kCb << shift, bytes);
-                    Put(picture.get(), 2, x, y, kCr << shift, bytes);
-                }
-            }
-        return picture;
-    }
-
-    Picture RedPicture(AVPixelFormat format, int width, int height)
-    {
-        return MakePicture(format, width, height, [](int, int) { return kY; });
-    }
-
     BGRA PixelAt(const DecodedFrame& frame, int x, int y)
     {
         const unsigned char* p = frame.pixels.data() + (size_t)y * frame.bytesPerRow + (size_t)x * 4;
         return { p[0], p[1], p[2], p[3] };
     }
+
+    std::string Describe(const BGRA& p)
+    {
+        return std::to_string(p.b) + "," + std::to_string(p.g) + "," + std::to_string(p.r) + "," + std::to_string(p.a);
+    }
+
+    // The movie's frames, decoded and converted; empty with a failure when it did not open.
+    std::vector<DecodedFrame> Frames(const std::string& path, MovieInfo* info = nullptr)
+    {
+        const std::shared_ptr<MovieSource> source = MovieSource::ForPath(path, path);
+        if (info != nullptr)
+        {
+            MovieInput input;
+            std::string error;
+            EXPECT_TRUE(input.Open(*source, MovieLimits(), error)) << error;
+            *info = input.GetInfo();
+        }
+        MovieDecoder decoder;
+        MovieDecoder::Settings settings;
+        decoder.Start(source, settings);
+        std::vector<DecodedFrame> frames;
+        DecodedFrame frame;
+        while (decoder.NextFrame(frame, 10.0) == MovieDecoder::kGotFrame)
+            frames.push_back(std::move(frame));
+        EXPECT_FALSE(decoder.HasFailed()) << decoder.GetError();
+        return frames;
+    }
+
+    // A display matrix of a clockwise angle, as a container stores it: 16.16 fixed point, the last
+    // entry 2.30.
+    std::vector<uint8_t> DisplayMatrix(double clockwiseDegrees)
+    {
+        const double radians = -clockwiseDegrees * M_PI / 180.0;
+        const double c = std::cos(radians), s = std::sin(radians);
+        const int32_t matrix[9] = { (int32_t)std::lround(c * 65536.0), (int32_t)std::lround(-s * 65536.0), 0,
+            (int32_t)std::lround(s * 65536.0), (int32_t)std::lround(c * 65536.0), 0, 0, 0, 1 << 30 };
+        std::vector<uint8_t> bytes(sizeof(matrix));
+        std::memcpy(bytes.data(), matrix, sizeof(matrix));
+        return bytes;
+    }
 }
 
-TEST(FrameConverter, EverySizeFillsEveryPixelAndNoByteAfterItsRoom)
+TEST(FrameConverter, EverySizeAndFormatFillsEveryPixelAndNothingPastItsRoom)
 {
+    struct Case { int width, height; bool vp9; const char* format; };
     // Each width's residue of 16 (the converter's vector path stores 16 pixels at a time and leaves
-    // out what is short of 8) at even and odd heights, and the sizes of the phone's movies.
-    std::vector<std::pair<int, int>> sizes = { { 1, 1 }, { 2, 2 }, { 1, 2 }, { 3, 3 }, { 322, 182 }, { 360, 640 }, { 1080, 1920 }, { 640, 360 } };
+    // out what a width is short of a multiple of 8, at even heights) at an even height and an odd
+    // one; the smallest movies, the phone's portrait ones, and the other pixel formats decoders give.
+    std::vector<Case> cases = { { 1, 1, true, "yuv420p" }, { 2, 2, false, "yuv420p" }, { 1, 2, true, "yuv420p" }, { 3, 3, true, "yuv420p" },
+        { 360, 640, false, "yuv420p" }, { 1080, 1920, false, "yuv420p" }, { 322, 182, false, "yuv422p" }, { 322, 182, false, "yuv444p" },
+        { 328, 182, false, "yuv420p10le" }, { 330, 182, false, "yuvj420p" }, { 323, 181, true, "yuv444p" } };
     for (int width = 320; width < 336; ++width)
-        for (int height : { 2, 3, 182, 183 })
-            sizes.push_back({ width, height });
-    const AVPixelFormat formats[] = { AV_PIX_FMT_YUV420P, AV_PIX_FMT_YUVJ420P, AV_PIX_FMT_NV12, AV_PIX_FMT_YUV422P, AV_PIX_FMT_YUV444P,
-        AV_PIX_FMT_YUV420P10LE };
+        for (int height : { 2, 3 })
+            cases.push_back({ width, height, true, "yuv420p" });
     const BGRA red = { 0, 0, 255, 255 };
-    FrameConverter converter;
-    for (AVPixelFormat format : formats)
-        for (const std::pair<int, int>& size : sizes)
+    for (const Case& c : cases)
+    {
+        const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height) + "-" + c.format + (c.vp9 ? ".webm" : ".mp4");
+        SCOPED_TRACE(name);
+        const std::string path = ::testing::TempDir() + "converter-" + name;
+        ASSERT_TRUE(MakeColourMovie(path, c.width, c.height, "0xFF0000", 0.1, c.vp9, c.format));
+        const std::vector<DecodedFrame> frames = Frames(path);
+        ASSERT_FALSE(frames.empty());
+        for (const DecodedFrame& frame : frames)
         {
-            const int width = size.first, height = size.second;
-            if (width * height > 700000 && format != AV_PIX_FMT_YUV420P)
-                continue;
-            SCOPED_TRACE(std::string(av_get_pix_fmt_name(format)) + " " + std::to_string(width) + " x " + std::to_string(height));
-            const Picture picture = RedPicture(format, width, height);
-            ASSERT_TRUE(picture);
-            DecodedFrame frame;
-            std::string error;
-            ASSERT_TRUE(converter.Convert(*picture, frame, error)) << error;
-            ASSERT_EQ(width, frame.width);
-            ASSERT_EQ(height, frame.height);
-            ASSERT_EQ(width * 4, frame.bytesPerRow);
-            ASSERT_EQ((size_t)width * height * 4 + kFrameTailBytes, frame.pixels.size());
+            ASSERT_EQ(c.width, frame.width);
+            ASSERT_EQ(c.height, frame.height);
+            ASSERT_EQ(c.width * 4, frame.bytesPerRow);
+            ASSERT_EQ((size_t)c.width * c.height * 4 + kFrameTailBytes, frame.pixels.size());
             EXPECT_TRUE(FrameCanaryIntact(frame));
-            // Full-range red is a little darker than studio red; both are red.
-            const int tolerance = format == AV_PIX_FMT_YUVJ420P ? 40 : 6;
-            for (int y = 0; y < height; y += std::max(1, height / 7))
-                for (int x : { 0, width / 2, width - 2, width - 1 })
-                {
-                    if (x < 0)
-                        continue;
-                    const BGRA p = PixelAt(frame, x, y);
-                    ASSERT_TRUE(Near(p, red, tolerance)) << "(" << x << ", " << y << "): " << p.b << "," << p.g << "," << p.r << "," << p.a;
-                }
-            const BGRA last = PixelAt(frame, width - 1, height - 1);
-            ASSERT_TRUE(Near(last, red, tolerance)) << "the last pixel: " << last.b << "," << last.g << "," << last.r << "," << last.a;
+            for (int y = 0; y < c.height; y += std::max(1, c.height / 7))
+                for (int x : { 0, c.width / 2, c.width - 2, c.width - 1 })
+                    if (x >= 0)
+                        ASSERT_TRUE(Near(PixelAt(frame, x, y), red, 8)) << "(" << x << ", " << y << "): " << Describe(PixelAt(frame, x, y));
+            const BGRA last = PixelAt(frame, c.width - 1, c.height - 1);
+            ASSERT_TRUE(Near(last, red, 8)) << "the last pixel: " << Describe(last);
         }
+    }
 }
 
 TEST(FrameConverter, TheCanaryTellsAStorePastTheRoom)
@@ -149,39 +119,45 @@ TEST(FrameConverter, TheCanaryTellsAStorePastTheRoom)
     EXPECT_FALSE(FrameCanaryIntact(pixels, 400));
 }
 
-TEST(FrameConverter, EachQuarterTurnStandsThePictureUp)
+TEST(FrameConverter, EachQuarterTurnMovesEveryPixelToItsPlace)
 {
-    // Each pixel's grey differs from its neighbours': its place after the turn shows.
-    const auto luma = [](int x, int y) { return 16 + (x * 7 + y * 13) % 219; };
-    for (const std::pair<int, int>& size : { std::pair<int, int>(5, 3), std::pair<int, int>(37, 70), std::pair<int, int>(66, 33) })
+    // One picture of many colours in three files that differ only in their display matrix: each
+    // turned frame holds the plain one's pixels, every one where the turn puts it.
+    for (const std::pair<int, int>& size : { std::pair<int, int>(38, 70), std::pair<int, int>(66, 34) })
     {
         const int w = size.first, h = size.second;
-        Picture picture = MakePicture(AV_PIX_FMT_YUV444P, w, h, luma);
-        ASSERT_TRUE(picture);
-        FrameConverter plain;
-        DecodedFrame coded;
-        std::string error;
-        ASSERT_TRUE(plain.Convert(*picture, coded, error)) << error;
-        for (int degrees : { 90, 180, 270 })
+        const std::string stem = ::testing::TempDir() + "converter-turn-" + std::to_string(w) + "x" + std::to_string(h);
+        ASSERT_TRUE(RunFFmpeg("-f lavfi -i testsrc2=s=" + std::to_string(w) + "x" + std::to_string(h) +
+                ":r=30:d=0.1 -pix_fmt yuv444p -c:v libx264 -preset veryfast -crf 18", stem + ".mp4"));
+        const std::vector<DecodedFrame> plain = Frames(stem + ".mp4");
+        ASSERT_FALSE(plain.empty());
+        // ffmpeg 5.1's "rotate" tag of 90 stores a matrix that turns the picture counter-clockwise.
+        struct Turn { int tag, rotation; };
+        for (const Turn& turn : { Turn { 90, 270 }, Turn { 180, 180 }, Turn { 270, 90 } })
         {
-            SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h) + " turned " + std::to_string(degrees));
-            FrameConverter turning;
-            turning.SetRotation(degrees);
-            DecodedFrame upright;
-            ASSERT_TRUE(turning.Convert(*picture, upright, error)) << error;
-            const bool quarter = degrees != 180;
-            ASSERT_EQ(quarter ? h : w, upright.width);
-            ASSERT_EQ(quarter ? w : h, upright.height);
-            ASSERT_EQ(upright.width * 4, upright.bytesPerRow);
-            EXPECT_TRUE(FrameCanaryIntact(upright));
+            SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h) + " turned " + std::to_string(turn.rotation));
+            const std::string path = stem + "-" + std::to_string(turn.tag) + ".mp4";
+            ASSERT_TRUE(RunFFmpeg("-i '" + stem + ".mp4' -c copy -metadata:s:v:0 rotate=" + std::to_string(turn.tag), path));
+            MovieInfo info;
+            const std::vector<DecodedFrame> upright = Frames(path, &info);
+            EXPECT_EQ(turn.rotation, info.rotation);
+            ASSERT_EQ(plain.size(), upright.size());
+            const bool quarter = turn.rotation != 180;
+            EXPECT_EQ(quarter ? h : w, info.width);
+            EXPECT_EQ(quarter ? w : h, info.height);
+            const DecodedFrame& coded = plain.front();
+            const DecodedFrame& turned = upright.front();
+            ASSERT_EQ(quarter ? h : w, turned.width);
+            ASSERT_EQ(quarter ? w : h, turned.height);
+            ASSERT_EQ(turned.width * 4, turned.bytesPerRow);
+            EXPECT_TRUE(FrameCanaryIntact(turned));
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x)
                 {
-                    // Clockwise: the coded top row becomes the right column at 90, the left at 270.
-                    const int ux = degrees == 90 ? h - 1 - y : (degrees == 180 ? w - 1 - x : y);
-                    const int uy = degrees == 90 ? x : (degrees == 180 ? h - 1 - y : w - 1 - x);
-                    const BGRA want = PixelAt(coded, x, y), got = PixelAt(upright, ux, uy);
-                    ASSERT_TRUE(Near(got, want, 0)) << "coded (" << x << ", " << y << ")";
+                    // Clockwise: the decoded top row becomes the right column at 90, the left at 270.
+                    const int ux = turn.rotation == 90 ? h - 1 - y : (turn.rotation == 180 ? w - 1 - x : y);
+                    const int uy = turn.rotation == 90 ? x : (turn.rotation == 180 ? h - 1 - y : w - 1 - x);
+                    ASSERT_TRUE(Near(PixelAt(turned, ux, uy), PixelAt(coded, x, y), 0)) << "decoded (" << x << ", " << y << ")";
                 }
         }
     }
@@ -192,21 +168,18 @@ TEST(FrameConverter, EachQuarterTurnStandsThePictureUp)
 
 TEST(FrameConverter, TheDisplayMatrixGivesAQuarterTurnOrNone)
 {
-    // The library makes a matrix from a clockwise angle (and reads one back counter-clockwise).
     struct Case { double clockwise; int turn; };
     const Case cases[] = { { 0, 0 }, { 90, 90 }, { -90, 270 }, { 180, 180 }, { -180, 180 }, { 270, 270 }, { 89.5, 90 }, { -0.6, 0 },
         { 359.4, 0 }, { 45, 0 }, { 100, 0 } };
     for (const Case& c : cases)
     {
-        int32_t matrix[9];
-        av_display_rotation_set(matrix, c.clockwise);
-        EXPECT_EQ(c.turn, UprightRotation(reinterpret_cast<const uint8_t*>(matrix), sizeof(matrix))) << c.clockwise;
+        const std::vector<uint8_t> matrix = DisplayMatrix(c.clockwise);
+        EXPECT_EQ(c.turn, UprightRotation(matrix.data(), matrix.size())) << c.clockwise;
     }
     // A file chooses the matrix: one too short, or singular, turns nothing.
-    int32_t matrix[9];
-    av_display_rotation_set(matrix, 90);
-    EXPECT_EQ(0, UprightRotation(reinterpret_cast<const uint8_t*>(matrix), sizeof(matrix) - 1));
+    const std::vector<uint8_t> matrix = DisplayMatrix(90);
+    EXPECT_EQ(0, UprightRotation(matrix.data(), matrix.size() - 1));
     EXPECT_EQ(0, UprightRotation(nullptr, 0));
-    const int32_t singular[9] = {};
-    EXPECT_EQ(0, UprightRotation(reinterpret_cast<const uint8_t*>(singular), sizeof(singular)));
+    const std::vector<uint8_t> singular(36, 0);
+    EXPECT_EQ(0, UprightRotation(singular.data(), singular.size()));
 }

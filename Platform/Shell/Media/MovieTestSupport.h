@@ -26,13 +26,15 @@ namespace MovieTesting
     }
 
     // A movie of one colour made at test time, `seconds` long at 30 frames a second: H.264 in MP4
-    // for even sizes, VP9 in WebM (which takes odd ones) when `vp9`. The picture is made in 4:2:0
-    // at the next even size and cut, so that the odd last column and row keep the colour's chroma.
-    inline bool MakeColourMovie(const std::string& path, int width, int height, const char* colour, double seconds, bool vp9)
+    // for even sizes, VP9 in WebM (which takes odd ones) when `vp9`, in the pixel format. The
+    // picture is made at the next even size and cut, so that an odd last column and row keep the
+    // colour's chroma.
+    inline bool MakeColourMovie(const std::string& path, int width, int height, const char* colour, double seconds, bool vp9,
+        const char* pixelFormat = "yuv420p")
     {
         const std::string source = "-f lavfi -i 'color=c=" + std::string(colour) + ":s=" + std::to_string((width + 1) / 2 * 2) + "x" +
-            std::to_string((height + 1) / 2 * 2) + ":r=30:d=" + std::to_string(seconds) + ",format=yuv420p,crop=w=" + std::to_string(width) +
-            ":h=" + std::to_string(height) + ":x=0:y=0:exact=1' ";
+            std::to_string((height + 1) / 2 * 2) + ":r=30:d=" + std::to_string(seconds) + ",format=" + pixelFormat + ",crop=w=" +
+            std::to_string(width) + ":h=" + std::to_string(height) + ":x=0:y=0:exact=1' ";
         return RunFFmpeg(source + (vp9 ? "-c:v libvpx-vp9 -deadline realtime -cpu-used 8 -lossless 1" : "-c:v libx264 -preset veryfast -crf 18") +
                 " -fflags +bitexact -flags:v +bitexact -map_metadata -1",
             path);
