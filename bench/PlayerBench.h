@@ -152,9 +152,9 @@ inline bool RunPlayerCommand(const std::string& command, const std::string& work
 // work/home, made empty first; no shader cache; the extra environment; on the X display when
 // display >= 0, else headless with -batchmode, its output thrown away but its standard error kept
 // and printed when it fails) and returns the CPU seconds of its process, every thread counted, or
-// -1 when it did not exit 0.
+// -1 when it did not exit 0; its peak resident memory in MB into peakMB when given.
 inline double RunPlayerForCPUSeconds(const std::string& build, const std::string& work, const std::vector<std::string>& args,
-    const std::vector<std::pair<std::string, std::string>>& environment, int display)
+    const std::vector<std::pair<std::string, std::string>>& environment, int display, double* peakMB = nullptr)
 {
     const std::string home = work + "/home";
     if (system(("rm -rf '" + home + "' && mkdir -p '" + home + "'").c_str()) != 0)
@@ -192,5 +192,7 @@ inline double RunPlayerForCPUSeconds(const std::string& build, const std::string
         PrintPlayerErrors(work);
         return -1.0;
     }
+    if (peakMB != nullptr)
+        *peakMB = usage.ru_maxrss / 1024.0;
     return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec * 1e-6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec * 1e-6;
 }

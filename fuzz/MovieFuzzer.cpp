@@ -1,16 +1,39 @@
 // max_len: 49152
 // A movie from outside (a file, a download): the container opened from memory with the media
 // layer's whitelists and limits, then its first frames converted and its first second of sound
-// resampled, each on the decoder's worker thread.
+// resampled, each on the decoder's worker thread. Every frame's buffer is checked past its rows:
+// the converter's stores are inside FFmpeg, where the sanitizers do not look, so a store past the
+// room a frame leaves for them stops the run as a crash.
+#include "Platform/Shell/Media/FrameConverter.h"
 #include "Platform/Shell/Media/MovieDecoder.h"
+#include <cstdio>
+#include <cstdlib>
 
 using namespace Platform::Media;
+
+namespace
+{
+    void CheckFrame(const MovieDecoder& decoder, const DecodedFrame* frame)
+    {
+        if (frame != nullptr && !FrameCanaryIntact(*frame))
+        {
+            fprintf(stderr, "MovieFuzzer: a %d x %d frame's canary is overwritten\n", frame->width, frame->height);
+            abort();
+        }
+        if (decoder.GetError() == kFrameOverrunError)
+        {
+            fprintf(stderr, "MovieFuzzer: %s\n", kFrameOverrunError);
+            abort();
+        }
+    }
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::shared_ptr<MovieSource> source = MovieSource::ForBytes(std::vector<unsigned char>(data, data + size), "fuzz");
     MovieLimits limits;
-    limits.maxDimension = 1024;
+    // The largest phone movies (1080 x 1920) among the seeds play.
+    limits.maxDimension = 1920;
     limits.stallSeconds = 5.0;
     limits.probeBytes = 1 << 20;
     MovieInput input;
@@ -28,10 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         video.Start(source, settings);
         DecodedFrame frame;
         for (int i = 0; i < 12 && video.NextFrame(frame, 5.0) == MovieDecoder::kGotFrame; ++i)
-        {
-        }
+            CheckFrame(video, &frame);
         video.Seek(1.0);
-        video.NextFrame(frame, 5.0);
+        if (video.NextFrame(frame, 5.0) == MovieDecoder::kGotFrame)
+            CheckFrame(video, &frame);
+        CheckFrame(video, nullptr);
     }
     if (info.audioStream >= 0)
     {

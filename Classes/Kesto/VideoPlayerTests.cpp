@@ -1,6 +1,7 @@
 #include "Classes/Kesto/RenderingSurface.h"
 #include "Classes/Kesto/VideoPlayer.h"
 #include "Classes/Kesto/VideoTestSupport.h"
+#include "Platform/Shell/Media/MovieTestSupport.h"
 #include "Platform/Shell/PlatformClock.h"
 #include <gtest/gtest.h>
 #include <cstring>
@@ -219,4 +220,34 @@ TEST_F(VideoPlayerTest, ACacheThatCannotBeMadeIsReported)
     SetVideoToTextureOverride(0);
     EXPECT_EQ(nullptr, CreateCVTextureCache());
     EXPECT_EQ(0u, GetCVTextureName(nullptr));
+}
+
+TEST_F(VideoPlayerTest, ATurnedMovieIsUploadedUprightAtItsNaturalSize)
+{
+    // Upright, 96 x 160: red above lime above blue, a white square in the top left corner; the file
+    // holds it turned a quarter clockwise, 160 x 96, with a display matrix that turns it back.
+    const std::string path = ::testing::TempDir() + "video-player-turned.mp4";
+    ASSERT_TRUE(MovieTesting::MakeTurnedMovie(path, "color=c=red:s=96x160:r=30,drawbox=x=0:y=53:w=96:h=54:color=lime:t=fill,"
+        "drawbox=x=0:y=107:w=96:h=53:color=blue:t=fill,drawbox=x=0:y=0:w=24:h=24:color=white:t=fill", 90, 1.0));
+    Load(("file://" + path).c_str(), nullptr);
+    ASSERT_TRUE(player.readyToPlay());
+    float w = 0, h = 0;
+    player.videoSize(w, h);
+    EXPECT_EQ(96.0f, w);
+    EXPECT_EQ(160.0f, h);
+    ASSERT_TRUE(player.playToTexture());
+    At(0.1);
+    const unsigned texture = player.curFrameTexture();
+    ASSERT_NE(0u, texture);
+    // The texture's rows are the frame's, top first.
+    const std::vector<unsigned char> pixels = VideoGLFixture::ReadTexture(texture, 96, 160);
+    const struct { int x, y; unsigned rgb; const char* what; } spots[] = { { 8, 8, 0xFFFFFF, "the white square, top left" },
+        { 88, 8, 0xFF0000, "red, top right" }, { 48, 80, 0x00FF00, "lime in the middle" }, { 88, 152, 0x0000FF, "blue, bottom right" },
+        { 4, 152, 0x0000FF, "blue, bottom left" } };
+    for (const auto& spot : spots)
+    {
+        const unsigned char* p = &pixels[((size_t)spot.y * 96 + spot.x) * 4];
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR((int)(spot.rgb >> (16 - 8 * c) & 0xFF), (int)p[c], 16) << spot.what << ", channel " << c;
+    }
 }

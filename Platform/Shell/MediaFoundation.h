@@ -31,7 +31,8 @@ namespace Platform
         static MediaURL FileURLWithPath(const std::string& path);
     };
 
-    // One decoded frame: 32-bit BGRA rows, top row first; bytesPerRow may exceed 4 * width.
+    // One decoded frame: 32-bit BGRA rows, top row first; bytesPerRow may exceed 4 * width, and the
+    // pixels may run on past the last row.
     struct MediaFrame
     {
         CMTime presentationTime;

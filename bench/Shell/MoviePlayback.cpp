@@ -5,16 +5,24 @@
 // - sound and picture: the movie played on the stepped clock a frame a step, its frames taken as
 //   the player shows them and its sound pulled as the mixer pulls it; each flash's step against
 //   its beep's first sample, the largest gap of the ten, in frames;
-// - memory while playing above the same process idle (resident set, peak of a run).
+// - memory while playing above the same process idle (resident set, peak of a run);
+// - the real player's peak memory (build/KestoPlayer on the sample's movie variant, headless, a
+//   frame a step) with a movie of the most pixels a frame may have, 1920 x 1088, made here with
+//   ffmpeg as costly to hold as H.264 allows (High 4:4:4 at 10 bits, 16 reference frames, 16
+//   B-frames), and with a movie made at 8192 x 8192, each above the same player idle (it asks for a
+//   movie that is not there).
 // The full-screen goal (0.35 of a core) also holds the shell's upload and draw, which this leaves
 // out: the decode's share is printed against it.
-// Goal: decode and conversion at most 0.35 of a core; sound and picture at most 1 frame apart; at most 32 MB above idle
+// Goal: decode and conversion at most 0.35 of a core; sound and picture at most 1 frame apart; at most 32 MB above idle;
+// the player at most 300 MB above its idle peak with any movie
+// Usage: bench_MoviePlayback [build folder] (default: the folder above this program's).
 #include "Platform/Shell/Media/MovieDecoder.h"
 #include "Platform/Shell/MediaAudio.h"
 #include "Platform/Shell/MediaFoundation.h"
 #include "Platform/Shell/PlatformClock.h"
 #include "bench/BenchGoal.h"
 #include "bench/BenchSmoke.h"
+#include "bench/PlayerBench.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -158,9 +166,64 @@ namespace
             figures.worstGapFrames = 1e9;
         return figures;
     }
+
+    // The sample's movie variant with the movies of the memory runs in its Raw/ folder: the
+    // largest frames a movie may have (hostile.mp4) and 8192 x 8192 ones (huge.mp4).
+    bool WriteMemoryRunGame(const std::string& build, const std::string& data)
+    {
+        const std::string seconds = BenchSmokeRun() ? "0.2" : "2";
+        const std::string ff = "ffmpeg -hide_banner -loglevel error -nostdin -y ";
+        const std::string command = "rm -rf '" + data + "' && '" + build + "/KestoSampleData' '" + data +
+            "' -appvariant SamplePlayMovie > /dev/null && ln -s '" + build + "/Data/Managed' '" + data + "/Managed' && mkdir -p '" + data +
+            "/Raw' && " + ff + "-f lavfi -i testsrc2=s=1920x1088:r=30:d=" + seconds +
+            " -c:v libx264 -preset ultrafast -x264-params ref=16:bframes=16:b-pyramid=normal -pix_fmt yuv444p10le '" + data +
+            "/Raw/hostile.mp4' && " + ff + "-f lavfi -i color=c=red:s=8192x8192:r=30 -frames:v 1 -c:v libx264 -preset ultrafast -x264-params threads=1:rc-lookahead=0 "
+            "-pix_fmt yuv420p '" +
+            data + "/Raw/huge.mp4'";
+        return system(command.c_str()) == 0;
+    }
+
+    // The player's peak resident memory in MB playing the movie of the Raw/ folder; 0 when it failed.
+    double PlayerPeakMB(const std::string& build, const std::string& work, const std::string& movie)
+    {
+        const std::string frames = std::to_string(BenchCount(75, 10));
+        double peak = 0.0;
+        const double cpu = RunPlayerForCPUSeconds(build, work,
+            { "-datafolder", work + "/Data", "-steppedclock", "30", "-quitafterframes", frames, "-movie", movie, "-moviecontrol", "3",
+                "-logfile", work + "/player.log" },
+            {}, -1, &peak);
+        return cpu >= 0.0 ? peak : 0.0;
+    }
+
+    // The player's peaks above its idle one, for the largest frames and for the 8192 x 8192 claim.
+    bool MeasurePlayerMemory(const std::string& build, std::vector<double>& largest, std::vector<double>& huge)
+    {
+        const std::string work =
+            std::string(getenv("TMPDIR") != nullptr ? getenv("TMPDIR") : "/tmp") + "/kesto-bench-movie-memory-" + std::to_string(getpid());
+        if (system(("mkdir -p '" + work + "'").c_str()) != 0 || !WriteMemoryRunGame(build, work + "/Data"))
+        {
+            fprintf(stderr, "the memory runs' game or movies could not be made\n");
+            return false;
+        }
+        for (int round = 0; round < BenchCount(3, 1); ++round)
+        {
+            // A started player's child reopens standard output: nothing may wait in its buffer.
+            fflush(stdout);
+            const double idle = PlayerPeakMB(build, work, "none.mp4");
+            const double hostile = PlayerPeakMB(build, work, "hostile.mp4");
+            const double claim = PlayerPeakMB(build, work, "huge.mp4");
+            if (idle <= 0.0 || hostile <= 0.0 || claim <= 0.0)
+                return false;
+            printf("round %d: the player's peak idle %.1f MB, with the largest frames %.1f MB, with the 8192 x 8192 movie %.1f MB\n", round,
+                idle, hostile, claim);
+            largest.push_back(hostile - idle);
+            huge.push_back(claim - idle);
+        }
+        return system(("rm -rf '" + work + "'").c_str()) == 0;
+    }
 }
 
-int main()
+int main(int argc, char** argv)
 {
     SetMediaAudioOutput({ &OpenStream, &SetStreamPaused, &CloseStream, &OutputRate, &MixToNow });
     const int rounds = BenchCount(5, 1);
@@ -187,5 +250,11 @@ int main()
     PrintBenchGoal("sound and picture apart, frames", gaps, AtMost(1.0));
     PrintBenchGoal("memory while playing above idle", memory, AtMost(32.0, " MB"), "%.1f");
     ResetMediaAudioOutput();
+
+    std::vector<double> largest, huge;
+    if (!MeasurePlayerMemory(PlayerBenchBuildFolder(argc, argv), largest, huge))
+        return 1;
+    PrintBenchGoal("the player above its idle peak, frames of 1920 x 1088", largest, AtMost(300.0, " MB"), "%.1f");
+    PrintBenchGoal("the player above its idle peak, a movie of 8192 x 8192", huge, AtMost(300.0, " MB"), "%.1f");
     return 0;
 }

@@ -1,12 +1,11 @@
 #include "Platform/Shell/Media/MovieDecoder.h"
+#include "Platform/Shell/Media/FrameConverter.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
-#include <libavutil/imgutils.h>
 #include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
 }
 
 #include <algorithm>
@@ -34,7 +33,7 @@ namespace Media
         AVCodecContext* context = nullptr;
         AVPacket* packet = nullptr;
         AVFrame* frame = nullptr;
-        SwsContext* scaler = nullptr;
+        FrameConverter converter;
         SwrContext* resampler = nullptr;
         int streamIndex = -1;
         AVRational timeBase = { 1, 1 };
@@ -42,7 +41,6 @@ namespace Media
 
         ~Codec()
         {
-            sws_freeContext(scaler);
             swr_free(&resampler);
             av_frame_free(&frame);
             av_packet_free(&packet);
@@ -205,7 +203,7 @@ namespace Media
         if (result >= 0)
         {
             codec->context->thread_count = 1;
-            codec->context->max_pixels = (int64_t)m_Settings.limits.maxDimension * m_Settings.limits.maxDimension;
+            codec->context->max_pixels = DecoderMaxPixels(m_Settings.limits);
             codec->context->pkt_timebase = stream->time_base;
             result = avcodec_open2(codec->context, decoder, nullptr);
         }
@@ -214,6 +212,7 @@ namespace Media
             error = std::string("its ") + avcodec_get_name(stream->codecpar->codec_id) + " track cannot be decoded (" + ErrorText(result) + ")";
             return false;
         }
+        codec->converter.SetRotation(info.rotation);
         m_Codec = std::move(codec);
         return true;
     }
@@ -335,27 +334,20 @@ namespace Media
         m_DropBefore = -1.0;
         const int width = frame->width, height = frame->height;
         const int limit = m_Settings.limits.maxDimension;
-        if (width <= 0 || height <= 0 || width > limit || height > limit)
+        if (width <= 0 || height <= 0 || width > limit || height > limit || (long long)width * height > m_Settings.limits.maxPixels)
         {
-            Fail("a frame of " + std::to_string(width) + " x " + std::to_string(height) + " is larger than " + std::to_string(limit) + " x " + std::to_string(limit));
-            return;
-        }
-        codec.scaler = sws_getCachedContext(codec.scaler, width, height, (AVPixelFormat)frame->format, width, height, AV_PIX_FMT_BGRA,
-            SWS_POINT, nullptr, nullptr, nullptr);
-        if (codec.scaler == nullptr)
-        {
-            Fail("its pixel format cannot be converted");
+            Fail("a frame of " + std::to_string(width) + " x " + std::to_string(height) + " is larger than its limits (" + std::to_string(limit) +
+                " a side, " + std::to_string(m_Settings.limits.maxPixels) + " pixels)");
             return;
         }
         DecodedFrame out;
         out.seconds = seconds;
-        out.width = width;
-        out.height = height;
-        out.bytesPerRow = width * 4;
-        out.pixels.resize((size_t)out.bytesPerRow * height);
-        uint8_t* planes[4] = { out.pixels.data(), nullptr, nullptr, nullptr };
-        int strides[4] = { out.bytesPerRow, 0, 0, 0 };
-        sws_scale(codec.scaler, frame->data, frame->linesize, 0, height, planes, strides);
+        std::string error;
+        if (!codec.converter.Convert(*frame, out, error))
+        {
+            Fail(error);
+            return;
+        }
         m_LastSeconds = seconds;
         ++m_Delivered;
         std::lock_guard<std::mutex> lock(m_Mutex);

@@ -20,8 +20,8 @@ namespace Media
     struct DecodedFrame
     {
         double seconds = 0.0;   // presentation time, from movie time 0
-        int width = 0, height = 0, bytesPerRow = 0;
-        std::vector<unsigned char> pixels;  // BGRA rows, top first
+        int width = 0, height = 0, bytesPerRow = 0;  // upright
+        std::vector<unsigned char> pixels;  // BGRA rows, top first, then the converter's tail (FrameConverter.h)
     };
 
     class MovieDecoder

@@ -1,6 +1,8 @@
 #include "Platform/Shell/Media/MovieDecoder.h"
+#include "Platform/Shell/Media/FrameConverter.h"
 #include "Platform/Shell/Media/MovieTestSupport.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -103,7 +105,8 @@ TEST(MovieDecoder, VideoFramesComeAtTheirTimesInTheirColours)
             ASSERT_EQ(frame.width, 160);
             ASSERT_EQ(frame.height, 90);
             ASSERT_EQ(frame.bytesPerRow, 640);
-            ASSERT_EQ(frame.pixels.size(), 640u * 90u);
+            ASSERT_EQ(frame.pixels.size(), 640u * 90u + kFrameTailBytes);
+            ASSERT_TRUE(FrameCanaryIntact(frame));
             // WebM keeps times in milliseconds.
             EXPECT_NEAR(frame.seconds, i / 30.0, 0.004) << "frame " << i;
             const BGRA pixel = CentrePixel(frame);
@@ -217,4 +220,75 @@ TEST(MovieDecoder, AMovieInMemoryDecodesAsFromItsFile)
         EXPECT_FALSE(other.Open(*MovieSource::ForBytes(std::vector<unsigned char>(bytes.begin(), bytes.end()), "text"), MovieLimits(), error));
         EXPECT_EQ(0u, error.find("it is not a movie in a supported container")) << error;
     }
+}
+
+TEST(MovieDecoder, ATurnedMovieComesUprightAtItsNaturalSize)
+{
+    // Upright: red above lime above blue, a white square in the top left corner.
+    const std::string upright = "color=c=red:s=96x160:r=30,drawbox=x=0:y=53:w=96:h=54:color=lime:t=fill,"
+                                "drawbox=x=0:y=107:w=96:h=53:color=blue:t=fill,drawbox=x=0:y=0:w=24:h=24:color=white:t=fill";
+    struct Case { int counterClockwise; int rotation; };
+    for (const Case& c : { Case { 90, 270 }, Case { -90, 90 }, Case { 180, 180 } })
+    {
+        SCOPED_TRACE(c.counterClockwise);
+        const std::string path = ::testing::TempDir() + "turned-" + std::to_string(c.rotation) + ".mp4";
+        ASSERT_TRUE(MakeTurnedMovie(path, upright, c.counterClockwise, 0.5));
+        const std::shared_ptr<MovieSource> source = MovieSource::ForPath(path, "turned");
+        MovieInput input;
+        std::string error;
+        ASSERT_TRUE(input.Open(*source, MovieLimits(), error)) << error;
+        EXPECT_EQ(c.rotation, input.GetInfo().rotation);
+        EXPECT_EQ(96, input.GetInfo().width);
+        EXPECT_EQ(160, input.GetInfo().height);
+        MovieDecoder decoder;
+        decoder.Start(source, VideoSettings());
+        DecodedFrame frame;
+        ASSERT_EQ(MovieDecoder::kGotFrame, decoder.NextFrame(frame, 10.0)) << decoder.GetError();
+        ASSERT_EQ(96, frame.width);
+        ASSERT_EQ(160, frame.height);
+        EXPECT_TRUE(FrameCanaryIntact(frame));
+        const auto at = [&frame](int x, int y) {
+            const unsigned char* p = frame.pixels.data() + (size_t)y * frame.bytesPerRow + (size_t)x * 4;
+            return BGRA { p[0], p[1], p[2], p[3] };
+        };
+        const struct { int x, y; BGRA colour; const char* what; } spots[] = {
+            { 8, 8, { 255, 255, 255, 255 }, "the white square, top left" }, { 88, 8, { 0, 0, 255, 255 }, "red, top right" },
+            { 48, 30, { 0, 0, 255, 255 }, "red above" }, { 48, 80, { 0, 255, 0, 255 }, "lime in the middle" },
+            { 48, 140, { 255, 0, 0, 255 }, "blue below" }, { 88, 152, { 255, 0, 0, 255 }, "blue, bottom right" } };
+        for (const auto& spot : spots)
+        {
+            const BGRA p = at(spot.x, spot.y);
+            EXPECT_TRUE(Near(p, spot.colour, 16)) << spot.what << ": " << p.b << "," << p.g << "," << p.r << "," << p.a;
+        }
+    }
+}
+
+TEST(MovieInput, AFrameOfMorePixelsThanTheLimitIsRefusedBeforeItIsDecoded)
+{
+    MovieLimits limits;
+    limits.maxPixels = 160 * 90;
+    MovieInput input;
+    std::string error;
+    EXPECT_TRUE(input.Open(*Fixture("colours-h264-aac.mp4"), limits, error)) << error;
+    limits.maxPixels = 160 * 90 - 1;
+    EXPECT_FALSE(input.Open(*Fixture("colours-h264-aac.mp4"), limits, error));
+    EXPECT_EQ("its frames (160 x 90) are larger than 14399 pixels, the most a movie's frame may have", error);
+
+    // A container that claims 16 x 16 for the fixture's 160 x 90 pictures: the decoder's own limit
+    // refuses them, and no frame comes.
+    std::vector<unsigned char> movie = ReadFixture("colours-h264-aac.mp4");
+    const std::string entry("avc1\0\0\0\0\0\0\0\1", 12);
+    const auto at = std::search(movie.begin(), movie.end(), entry.begin(), entry.end());
+    ASSERT_NE(movie.end(), at);
+    const size_t size = (size_t)(at - movie.begin()) + 28;
+    movie[size] = 0, movie[size + 1] = 16, movie[size + 2] = 0, movie[size + 3] = 16;
+    limits.maxPixels = 1000;
+    const std::shared_ptr<MovieSource> lying = MovieSource::ForBytes(movie, "lying");
+    MovieDecoder::Settings settings = VideoSettings();
+    settings.limits = limits;
+    MovieDecoder decoder;
+    decoder.Start(lying, settings);
+    DecodedFrame frame;
+    EXPECT_NE(MovieDecoder::kGotFrame, decoder.NextFrame(frame, 10.0));
+    EXPECT_TRUE(decoder.HasFailed() || decoder.HasEnded());
 }

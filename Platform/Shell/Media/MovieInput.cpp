@@ -1,5 +1,6 @@
 #include "Platform/Shell/Media/MovieInput.h"
 #include "Platform/Shell/Media/MovieCodecs.h"
+#include "Platform/Shell/Media/FrameConverter.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -8,6 +9,7 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -169,12 +171,23 @@ namespace Media
         return text;
     }
 
+    long long DecoderMaxPixels(const MovieLimits& limits)
+    {
+        // A decoder counts its rows' width aligned up to 64 pixels: a quarter more covers that
+        // for any width up to 8192 sides.
+        return limits.maxPixels + limits.maxPixels / 4;
+    }
+
     bool MovieInput::CheckSize(int width, int height, const char* when, std::string& error) const
     {
-        if (width <= m_Limits.maxDimension && height <= m_Limits.maxDimension && width >= 0 && height >= 0)
+        const bool sides = width <= m_Limits.maxDimension && height <= m_Limits.maxDimension && width >= 0 && height >= 0;
+        if (sides && (long long)width * height <= m_Limits.maxPixels)
             return true;
-        error = "its frames (" + std::to_string(width) + " x " + std::to_string(height) + when + ") are larger than " +
-            std::to_string(m_Limits.maxDimension) + " x " + std::to_string(m_Limits.maxDimension);
+        error = "its frames (" + std::to_string(width) + " x " + std::to_string(height) + when + ") are larger than ";
+        if (!sides)
+            error += std::to_string(m_Limits.maxDimension) + " x " + std::to_string(m_Limits.maxDimension);
+        else
+            error += std::to_string(m_Limits.maxPixels) + " pixels, the most a movie's frame may have";
         return false;
     }
 
@@ -263,7 +276,7 @@ namespace Media
         // decoders run on this thread alone.
         const unsigned streamCount = m_Format->nb_streams;
         std::vector<AVDictionary*> streamOptions(streamCount, nullptr);
-        const std::string maxPixels = std::to_string((long long)limits.maxDimension * limits.maxDimension);
+        const std::string maxPixels = std::to_string(DecoderMaxPixels(limits));
         for (unsigned i = 0; i < streamCount; ++i)
         {
             av_dict_set(&streamOptions[i], "max_pixels", maxPixels.c_str(), 0);
@@ -297,6 +310,12 @@ namespace Media
                     m_Info.height = par->height;
                     const AVRational rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
                     m_Info.frameRate = rate.den > 0 ? av_q2d(rate) : 0.0;
+                    // A phone's portrait movie is stored on its side with a matrix that stands it up.
+                    size_t matrixSize = 0;
+                    const uint8_t* matrix = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &matrixSize);
+                    m_Info.rotation = UprightRotation(matrix, matrixSize);
+                    if (m_Info.rotation == 90 || m_Info.rotation == 270)
+                        std::swap(m_Info.width, m_Info.height);
                 }
             }
             else if (par->codec_type == AVMEDIA_TYPE_AUDIO)

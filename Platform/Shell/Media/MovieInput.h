@@ -17,9 +17,15 @@ namespace Platform
 {
 namespace Media
 {
+    // The most pixels a movie's frame may have: the largest the devices decode, full HD either way
+    // round. Each copy of a frame (the decoder's pictures, the converted frames queued, shown and
+    // uploaded) is bounded by it, so no movie takes more than a few hundred MB.
+    const long long kMovieMaxPixels = 1920LL * 1088LL;
+
     struct MovieLimits
     {
         int maxDimension = 8192;      // of a frame's width and height
+        long long maxPixels = kMovieMaxPixels;
         double stallSeconds = 10.0;   // a stream silent this long fails
         long long probeBytes = 0;     // bytes read to find the streams; 0 for FFmpeg's default
     };
@@ -42,7 +48,8 @@ namespace Media
     {
         double durationSeconds = -1.0;   // -1: unknown (a live stream)
         int videoStream = -1;
-        int width = 0, height = 0;
+        int width = 0, height = 0;       // upright, as shown
+        int rotation = 0;                // degrees the decoded picture turns clockwise to stand upright
         double frameRate = 0.0;
         int audioStream = -1;
         int sampleRate = 0, channels = 0;
@@ -94,6 +101,9 @@ namespace Media
         long long m_LastBytes = -1;
         double m_LastProgress = 0.0;
     };
+
+    // The limit a decoder's pictures are held to: the frame limit and room for their rows' alignment.
+    long long DecoderMaxPixels(const MovieLimits& limits);
 
     // Seconds of the system's monotonic clock.
     double MonotonicSeconds();

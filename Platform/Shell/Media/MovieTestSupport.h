@@ -17,6 +17,42 @@ namespace MovieTesting
         return std::string(source != nullptr ? source : ".") + "/Testing/Movies/" + name;
     }
 
+    // Runs the ffmpeg command-line tool (tools/install-deps installs it) with the arguments and the
+    // output path last; false when it failed, with its output on standard error.
+    inline bool RunFFmpeg(const std::string& arguments, const std::string& path)
+    {
+        const std::string command = "ffmpeg -hide_banner -loglevel error -nostdin -y " + arguments + " '" + path + "' >&2";
+        return std::system(command.c_str()) == 0;
+    }
+
+    // A movie of one colour made at test time, `seconds` long at 30 frames a second: H.264 in MP4
+    // for even sizes, VP9 in WebM (which takes odd ones) when `vp9`, in the pixel format. The
+    // picture is made at the next even size and cut, so that an odd last column and row keep the
+    // colour's chroma.
+    inline bool MakeColourMovie(const std::string& path, int width, int height, const char* colour, double seconds, bool vp9,
+        const char* pixelFormat = "yuv420p")
+    {
+        const std::string source = "-f lavfi -i 'color=c=" + std::string(colour) + ":s=" + std::to_string((width + 1) / 2 * 2) + "x" +
+            std::to_string((height + 1) / 2 * 2) + ":r=30:d=" + std::to_string(seconds) + ",format=" + pixelFormat + ",crop=w=" +
+            std::to_string(width) + ":h=" + std::to_string(height) + ":x=0:y=0:exact=1' ";
+        return RunFFmpeg(source + (vp9 ? "-c:v libvpx-vp9 -deadline realtime -cpu-used 8 -lossless 1" : "-c:v libx264 -preset veryfast -crf 18") +
+                " -fflags +bitexact -flags:v +bitexact -map_metadata -1",
+            path);
+    }
+
+    // A movie whose display matrix stands it upright: the upright picture's filter (lavfi), turned
+    // clockwise as a phone stores it, with the "rotate" tag that makes ffmpeg 5.1 write a matrix of
+    // `counterClockwise` degrees (90, -90 or 180).
+    inline bool MakeTurnedMovie(const std::string& path, const std::string& upright, int counterClockwise, double seconds)
+    {
+        const char* turn = counterClockwise == 90 ? "transpose=clock" : (counterClockwise == -90 ? "transpose=cclock" : "hflip,vflip");
+        const std::string plain = path + ".plain.mp4";
+        const std::string tag = counterClockwise == 90 ? "90" : (counterClockwise == -90 ? "270" : "180");
+        return RunFFmpeg("-f lavfi -i '" + upright + ",format=rgb24," + turn + "' -t " + std::to_string(seconds) +
+                   " -pix_fmt yuv420p -c:v libx264 -preset veryfast -crf 18", plain) &&
+            RunFFmpeg("-i '" + plain + "' -c copy -metadata:s:v:0 rotate=" + tag, path);
+    }
+
     inline std::vector<unsigned char> ReadFixture(const std::string& name)
     {
         std::ifstream in(FixturePath(name), std::ios::binary);
