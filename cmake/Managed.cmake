@@ -51,9 +51,11 @@ function(kesto_aot_module name)
 endfunction()
 
 # The runtime's class libraries that the managed code uses, copied beside the assemblies
-# (sockets and web requests read the machine configuration: System.Configuration and System.Xml).
+# (sockets and web requests read the machine configuration: System.Configuration and System.Xml;
+# System and System.Configuration refer to System.Numerics and System.Security, without which
+# their ahead-of-time modules cannot be used).
 set(classlibs)
-foreach(lib mscorlib System System.Core Mono.Security System.Configuration System.Xml)
+foreach(lib mscorlib System System.Core Mono.Security System.Configuration System.Xml System.Numerics System.Security)
   set(dst ${KESTO_MANAGED_DIR}/${lib}.dll)
   add_custom_command(OUTPUT ${dst}
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${KESTO_MONO_CLASSLIB_DIR}/${lib}.dll ${dst}
@@ -72,7 +74,7 @@ if(KESTO_MONO_MACHINE_CONFIG)
 endif()
 add_custom_target(KestoClassLibraries ALL DEPENDS ${classlibs})
 if(KESTO_AOT_CLASS_LIBRARIES)
-  foreach(lib mscorlib System System.Core Mono.Security System.Configuration System.Xml)
+  foreach(lib mscorlib System System.Core Mono.Security System.Configuration System.Xml System.Numerics System.Security)
     kesto_aot_module(${lib} DLL ${KESTO_MANAGED_DIR}/${lib}.dll DEPENDS ${classlibs})
   endforeach()
 endif()
