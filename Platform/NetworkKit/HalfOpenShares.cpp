@@ -1,5 +1,7 @@
 #include "Platform/NetworkKit/HalfOpenShares.h"
 
+#include "Platform/NetworkKit/BitStream.h"
+
 namespace NetworkKit
 {
 namespace
@@ -83,6 +85,22 @@ int ChooseSlotToTrim(const std::vector<HalfOpenSlot>& slots)
     const std::map<uint32_t, Holding> holdings = HoldingsOf(slots);
     const Holding* most = Most(holdings, slots);
     return most != nullptr ? most->oldest : -1;
+}
+
+std::vector<std::string> HeldBackNewcomers::Describe(const Told& told, int slots)
+{
+    SystemAddress address;
+    address.binaryAddress = told.host;
+    const std::string from = address.ToString(false);
+    if (told.telling == kTellCount)
+        return { std::to_string(told.count) + " further connection attempts from " + from + " were held back." };
+    std::vector<std::string> lines = { "Connection attempts from " + from + " are held back: its connections still in their handshake hold as many of the "
+        + std::to_string(slots) + " half-open slots as any other address's, so a newcomer from it takes the slot of its own oldest or waits." };
+    if (told.telling == kTellLineAndLast)
+        lines.push_back("Further connection attempts held back from " + from + " are counted, not logged; their count follows once they stop for "
+            + std::to_string(kQuietMs / 1000) + " seconds, every " + std::to_string(kMostCountingMs / 1000)
+            + " seconds while they go on, and when the host stops.");
+    return lines;
 }
 
 void HeldBackNewcomers::TellCount(uint32_t host, Address& address, std::vector<Told>& out)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace NetworkKit
@@ -60,6 +61,9 @@ public:
         Telling telling = kTellLine;
         uint32_t count = 0;  // kTellCount: how many; otherwise the line's number (1 to 3)
     };
+
+    // The lines of what is told, for a host of that many half-open slots.
+    static std::vector<std::string> Describe(const Told& told, int slots);
 
     // Counts one newcomer of the address held back; what to tell goes to out.
     void Count(uint32_t host, uint64_t nowMs, std::vector<Told>& out);

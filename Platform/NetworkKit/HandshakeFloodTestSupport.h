@@ -24,6 +24,7 @@ public:
         : m_Port(port), m_Sources(sources), m_Sockets(sockets), m_PeriodMs(periodMs > 0 ? periodMs : 1)
     {
         InitializeTransport();
+        m_StartMs = enet_time_get();
         m_Thread = std::thread([this] { Run(); });
     }
     ~HandshakeFlood() { Stop(); }
@@ -36,9 +37,15 @@ public:
         if (m_Thread.joinable())
             m_Thread.join();
     }
-    // Connections started so far, and those the host's transport answered.
+    // Connections started so far, and those the host's transport answered; the attempts a
+    // second since the strangers started.
     uint64_t GetAttempts() const { return m_Attempts.load(); }
     uint64_t GetAnswered() const { return m_Answered.load(); }
+    double GetAttemptsPerSecond() const
+    {
+        const uint32_t elapsed = enet_time_get() - m_StartMs;
+        return elapsed > 0 ? double(GetAttempts()) * 1000.0 / double(elapsed) : 0.0;
+    }
 
 private:
     struct Stranger
@@ -74,7 +81,7 @@ private:
     void Run()
     {
         std::vector<Stranger> strangers(size_t(m_Sockets > 0 ? m_Sockets : 0));
-        const uint32_t start = enet_time_get();
+        const uint32_t start = m_StartMs;
         for (size_t i = 0; i < strangers.size(); ++i)
         {
             ENetAddress source;
@@ -116,6 +123,7 @@ private:
     std::vector<std::string> m_Sources;
     int m_Sockets;
     int m_PeriodMs;
+    uint32_t m_StartMs = 0;
     std::atomic<bool> m_Stop{ false };
     std::atomic<uint64_t> m_Attempts{ 0 };
     std::atomic<uint64_t> m_Answered{ 0 };

@@ -221,7 +221,7 @@ TEST(NetworkKitJoinBurst, BurstsJoinBesideStrangersStartingFourHundredHandshakes
             worst = std::min(worst, outcome.joined);
             burst.Leave();
         }
-        const double rate = double(flood.GetAttempts()) * 1000.0 / double(GetTimeMs() - start);
+        const double rate = flood.GetAttemptsPerSecond();
         printf("strangers from %s: %.0f attempts a second; the worst of %d bursts joined %d of 64\n", c.name, rate, bursts, worst);
         EXPECT_GE(worst, 60) << c.name;
         EXPECT_GT(rate, 300.0);

@@ -388,22 +388,8 @@ void NetworkManager::TellAllPeerFaults()
 
 void NetworkManager::TellHeldBackNewcomers(const NetworkKit::HeldBackNewcomers::Told& told) const
 {
-    SystemAddress address;
-    address.binaryAddress = told.host;
-    const std::string from = address.ToString(false);
-    if (told.telling == NetworkKit::HeldBackNewcomers::kTellCount)
-    {
-        WarningString((std::to_string(told.count) + " further connection attempts from " + from + " were held back.").c_str());
-        return;
-    }
-    WarningString(("Connection attempts from " + from + " are held back: its connections still in their handshake hold as many of the "
-        + std::to_string(m_Peer->GetMaximumHalfOpenConnections())
-        + " half-open slots as any other address's, so a newcomer from it takes the slot of its own oldest or waits.").c_str());
-    if (told.telling == NetworkKit::HeldBackNewcomers::kTellLineAndLast)
-        WarningString(("Further connection attempts held back from " + from
-            + " are counted, not logged; their count follows once they stop for " + std::to_string(NetworkKit::HeldBackNewcomers::kQuietMs / 1000)
-            + " seconds, every " + std::to_string(NetworkKit::HeldBackNewcomers::kMostCountingMs / 1000)
-            + " seconds while they go on, and when the server stops.").c_str());
+    for (const std::string& line : NetworkKit::HeldBackNewcomers::Describe(told, m_Peer->GetMaximumHalfOpenConnections()))
+        WarningString(line.c_str());
 }
 
 int NetworkManager::GetDroppedNoticeCount(const SystemAddress& address) const
