@@ -62,8 +62,9 @@ namespace
 TEST(PlayerNetworkEndToEnd, AClientJoinsTheSampleServerBesideStrangersStartingFourHundredHandshakesASecond)
 {
     const std::string folder = FreshFolder("e2e-network-handshake-flood");
-    pid_t server = -1;
-    const uint16_t port = StartSampleServer(folder, server);
+    const pid_t server = SpawnNetworkRole("server", folder, "");
+    ASSERT_GT(server, 0);
+    const uint16_t port = uint16_t(atoi(WaitForServerPort(server, folder).c_str()));
     ASSERT_NE(0, port) << ReadTextFile(folder + "/server.log");
     std::unique_ptr<HandshakeFlood> flood = FloodHandshakes(port);
     const pid_t client = SpawnNetworkRole("client:" + std::to_string(port), folder, "", 1, 0, { "KESTO_NET_GAME_ATTEMPTS=1" });

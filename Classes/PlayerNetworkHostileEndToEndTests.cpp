@@ -264,6 +264,13 @@ namespace
             Send(remove);
         }
     };
+
+    // The sample server with its log in the folder; answers its port (0 when it did not start).
+    uint16_t StartSampleServer(const std::string& folder, pid_t& pid)
+    {
+        pid = SpawnNetworkRole("server", folder, "");
+        return pid > 0 ? uint16_t(atoi(WaitForServerPort(pid, folder).c_str())) : 0;
+    }
 }
 
 // Floods of fragments from connections that never finish the handshake leave the sample server

@@ -113,12 +113,6 @@ void StopNetworkServer(const std::string& folder)
     WriteFileAtomically(folder + "/client-done", "done");
 }
 
-uint16_t StartSampleServer(const std::string& folder, pid_t& pid)
-{
-    pid = SpawnNetworkRole("server", folder, "");
-    return pid > 0 ? uint16_t(atoi(WaitForServerPort(pid, folder).c_str())) : 0;
-}
-
 uint16_t StartMasterServer(const std::string& folder, pid_t& pid)
 {
     char self[4096] = {};

@@ -41,8 +41,6 @@ int WaitForChild(pid_t pid, int seconds);
 std::string WaitForServerPort(pid_t server, const std::string& folder);
 // Tells a server started by SpawnNetworkRole to quit.
 void StopNetworkServer(const std::string& folder);
-// The sample server with its log in the folder; answers its port (0 when it did not start).
-uint16_t StartSampleServer(const std::string& folder, pid_t& pid);
 // The master server program, its output in folder/master.out; answers its port (0 when it did not
 // start).
 uint16_t StartMasterServer(const std::string& folder, pid_t& pid);
