@@ -8,6 +8,7 @@
 #include "Platform/NetworkKit/HandshakeFloodTestSupport.h"
 #include "Platform/NetworkKit/NetworkKitTestSupport.h"
 #include "Platform/NetworkKit/Peer.h"
+#include "Testing/TestTimeScale.h"
 
 using namespace NetworkKit;
 
@@ -47,9 +48,10 @@ namespace
                 s.packets.push_back(std::move(packet));
         }
         // Clients connect spread over the milliseconds given (0: in one go), every peer serviced
-        // once a frame, until every one joined or the limit passed.
+        // once a frame, until every one joined or the limit (times the build's time scale) passed.
         BurstOutcome Join(int count, uint64_t spreadMs, uint64_t limitMs, const std::vector<Pump>& extra = {})
         {
+            limitMs *= uint64_t(Testing::TimeScale());
             clients.clear();
             inboxes.clear();
             inboxes.resize(size_t(count));
@@ -97,7 +99,7 @@ namespace
                 client->Shutdown(0);
             clients.clear();
             const uint64_t start = GetTimeMs();
-            while (server->GetConnectionCount() > 0 && GetTimeMs() - start < 10000)
+            while (server->GetConnectionCount() > 0 && GetTimeMs() - start < uint64_t(Testing::ScaledSeconds(10)) * 1000u)
             {
                 ServiceServer();
                 for (const Pump& pump : extra)
