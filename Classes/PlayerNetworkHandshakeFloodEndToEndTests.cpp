@@ -7,9 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <signal.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -131,11 +129,7 @@ TEST(PlayerNetworkEndToEnd, TheMasterServerTakesItsConnectionsBesideStrangersSta
     peers.clear();
     EXPECT_GT(flood->GetAttemptsPerSecond(), 300.0);
     flood->Stop();
-    EXPECT_EQ(0, kill(master, 0));
-    kill(master, SIGTERM);
-    int status = 0;
-    waitpid(master, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    StopMasterServer(master);
     ExpectHeldBackLines(ReadTextFile(folder + "/master.out"), kStrangersAddress);
     system(("rm -rf '" + folder + "'").c_str());
 }

@@ -165,11 +165,7 @@ namespace
         if (port == 0)
             return 1L << 30;
         const long growth = attack(master, port);
-        EXPECT_EQ(0, kill(master, 0));
-        kill(master, SIGTERM);
-        int status = 0;
-        waitpid(master, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        StopMasterServer(master);
         return growth;
     }
 

@@ -138,6 +138,15 @@ uint16_t StartMasterServer(const std::string& folder, pid_t& pid)
     return uint16_t(atoi(port.c_str()));
 }
 
+void StopMasterServer(pid_t pid)
+{
+    EXPECT_EQ(0, kill(pid, 0));
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 std::string FreshFolder(const std::string& name)
 {
     const std::string folder = ::testing::TempDir() + name + "-" + std::to_string(getpid());

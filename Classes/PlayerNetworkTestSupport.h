@@ -44,6 +44,8 @@ void StopNetworkServer(const std::string& folder);
 // The master server program, its output in folder/master.out; answers its port (0 when it did not
 // start).
 uint16_t StartMasterServer(const std::string& folder, pid_t& pid);
+// The master server must still run: it is stopped, and must quit cleanly.
+void StopMasterServer(pid_t pid);
 // An empty folder of the name for this process (the same test may run in another meanwhile).
 std::string FreshFolder(const std::string& name);
 
