@@ -56,13 +56,13 @@ namespace
     }
 
     // The client: its script connects and quits; a loaded machine may answer late, so its
-    // attempts last thirty seconds (times the build's time scale). They are set from the run
-    // loop's first turn, which comes after the first frames: the script connects a few frames
-    // later.
+    // attempts last thirty seconds (times the build's time scale), unless KESTO_NET_GAME_ATTEMPTS
+    // keeps the game's own. They are set from the run loop's first turn, which comes after the
+    // first frames: the script connects a few frames later.
     [[noreturn]] void RunClient(const std::string& folder)
     {
         Platform::RunLoop::Main().AddTimer(0.0, 0.004, Platform::kRunLoopTrackingMode, [] {
-            static bool retrying = false;
+            static bool retrying = getenv("KESTO_NET_GAME_ATTEMPTS") != nullptr;
             if (NetworkManager* network = GetNetworkManagerPtr(); network != nullptr && !retrying)
             {
                 retrying = true;

@@ -155,32 +155,6 @@ namespace
         return after - before;
     }
 
-    // The master server program, its output in a file; answers its port (0 when it did not start).
-    uint16_t StartMasterServer(const std::string& folder, pid_t& pid)
-    {
-        char self[4096] = {};
-        const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
-        std::string program = n > 0 ? std::string(self, size_t(n)) : std::string();
-        program = program.substr(0, program.rfind('/') + 1) + "KestoMasterServer";
-        const std::string output = folder + "/master.out";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        std::string seconds = std::to_string(Testing::ScaledSeconds(120));
-        std::vector<char*> argv = { program.data(), seconds.data(), nullptr };
-        pid = -1;
-        const bool started = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-        std::string port;
-        for (int i = 0; started && i < Testing::ScaledSeconds(10) * 50 && port.empty(); ++i)
-        {
-            port = NumberAfter(ReadTextFile(output), "master server port=");
-            if (port.empty())
-                usleep(20000);
-        }
-        return uint16_t(atoi(port.c_str()));
-    }
-
     // The master server program under an attack: answers its growth in kilobytes (a megabyte
     // past any limit when it did not start); it must still run, and quit cleanly when told.
     long GrowthOfTheMasterServer(const std::string& folder, const std::function<long(pid_t, uint16_t)>& attack)
@@ -191,19 +165,8 @@ namespace
         if (port == 0)
             return 1L << 30;
         const long growth = attack(master, port);
-        EXPECT_EQ(0, kill(master, 0));
-        kill(master, SIGTERM);
-        int status = 0;
-        waitpid(master, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        StopMasterServer(master);
         return growth;
-    }
-
-    std::string FreshFolder(const std::string& name)
-    {
-        const std::string folder = ::testing::TempDir() + name + "-" + std::to_string(getpid());
-        system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str());
-        return folder;
     }
 
     // A raw client of the kit: connects, sends the client init, and keeps the instantiations it

@@ -7,7 +7,9 @@
 #include "Testing/TestTimeScale.h"
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -63,7 +65,8 @@ pid_t SpawnTestChild(const std::string& filter, std::vector<std::string> environ
     return pid;
 }
 
-pid_t SpawnNetworkRole(const std::string& role, const std::string& folder, const std::string& password, int players, uint16_t master)
+pid_t SpawnNetworkRole(const std::string& role, const std::string& folder, const std::string& password, int players, uint16_t master,
+    const std::vector<std::string>& extra)
 {
     const std::string kind = role == "server" ? "server" : "client";
     std::vector<std::string> environment = { "KESTO_NET_ROLE=" + kind,
@@ -71,6 +74,7 @@ pid_t SpawnNetworkRole(const std::string& role, const std::string& folder, const
         "KESTO_SAMPLE_PLAYERS=" + std::to_string(players) };
     if (master != 0)
         environment.push_back("KESTO_SAMPLE_MASTER_PORT=" + std::to_string(master));
+    environment.insert(environment.end(), extra.begin(), extra.end());
     return SpawnTestChild("PlayerNetworkEndToEnd.RoleChild", environment);
 }
 
@@ -107,6 +111,47 @@ std::string WaitForServerPort(pid_t server, const std::string& folder)
 void StopNetworkServer(const std::string& folder)
 {
     WriteFileAtomically(folder + "/client-done", "done");
+}
+
+uint16_t StartMasterServer(const std::string& folder, pid_t& pid)
+{
+    char self[4096] = {};
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
+    std::string program = n > 0 ? std::string(self, size_t(n)) : std::string();
+    program = program.substr(0, program.rfind('/') + 1) + "KestoMasterServer";
+    const std::string output = folder + "/master.out";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::string seconds = std::to_string(Testing::ScaledSeconds(120));
+    std::vector<char*> argv = { program.data(), seconds.data(), nullptr };
+    pid = -1;
+    const bool started = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    std::string port;
+    for (int i = 0; started && i < Testing::ScaledSeconds(10) * 50 && port.empty(); ++i)
+    {
+        port = NumberAfter(ReadTextFile(output), "master server port=");
+        if (port.empty())
+            usleep(20000);
+    }
+    return uint16_t(atoi(port.c_str()));
+}
+
+void StopMasterServer(pid_t pid)
+{
+    EXPECT_EQ(0, kill(pid, 0));
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+std::string FreshFolder(const std::string& name)
+{
+    const std::string folder = ::testing::TempDir() + name + "-" + std::to_string(getpid());
+    system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str());
+    return folder;
 }
 
 uint8_t MessageNumberOf(const NetworkKit::Packet& packet)

@@ -29,7 +29,10 @@ const int kNetworkChildFrames = 3000;
 pid_t SpawnTestChild(const std::string& filter, std::vector<std::string> environment, const std::string& wrapper = std::string());
 // Starts a child playing the role with its logs in folder (server.log, client.log); a server
 // quits once players clients said goodbye and left, or once folder/client-done reads "done".
-pid_t SpawnNetworkRole(const std::string& role, const std::string& folder, const std::string& password, int players = 1, uint16_t master = 0);
+// Extra environment goes on top (KESTO_NET_GAME_ATTEMPTS=1: a client keeps the game's own connect
+// attempts, where it otherwise tries for thirty seconds).
+pid_t SpawnNetworkRole(const std::string& role, const std::string& folder, const std::string& password, int players = 1, uint16_t master = 0,
+    const std::vector<std::string>& extra = {});
 // Waits for the child; kills it after the deadline (times the build's time scale). Answers its
 // exit code (-1: killed).
 int WaitForChild(pid_t pid, int seconds);
@@ -38,6 +41,13 @@ int WaitForChild(pid_t pid, int seconds);
 std::string WaitForServerPort(pid_t server, const std::string& folder);
 // Tells a server started by SpawnNetworkRole to quit.
 void StopNetworkServer(const std::string& folder);
+// The master server program, its output in folder/master.out; answers its port (0 when it did not
+// start).
+uint16_t StartMasterServer(const std::string& folder, pid_t& pid);
+// The master server must still run: it is stopped, and must quit cleanly.
+void StopMasterServer(pid_t pid);
+// An empty folder of the name for this process (the same test may run in another meanwhile).
+std::string FreshFolder(const std::string& name);
 
 // A raw client's side of the engine's join, written by hand as an attacker's would be: the
 // message number past a packet's time stamp, the client's init once the kit accepted it, and the

@@ -1,7 +1,6 @@
 #include "Platform/NetworkKit/DatagramCheck.h"
 
 #include <enet/enet.h>
-#include "Platform/NetworkKit/Peer.h"
 #include "Platform/NetworkKit/TransportMemory.h"
 
 namespace NetworkKit

@@ -8,6 +8,15 @@ struct _ENetPeer;
 
 namespace NetworkKit
 {
+// Why the host cut commands out of a peer's datagram: the second byte of the message
+// kIDTrafficRefused that it raises for each such datagram.
+enum TrafficRefusal : uint8_t
+{
+    kRefusedFragmentCount = 1,
+    kRefusedConnectionHolding = 2,
+    kRefusedHalfOpenHolding = 3,
+};
+
 // What a connection may still have the transport hold while one datagram of it is read.
 struct TransportBudget
 {

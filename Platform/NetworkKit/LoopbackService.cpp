@@ -37,6 +37,22 @@ void LoopbackService::SetPasswordHashCost(const PasswordHashCost& cost)
         m_Peer->SetPasswordHashCost(cost);
 }
 
+void LoopbackService::SetHeldBackWriter(std::function<void(const std::string& line)> writer)
+{
+    if (m_Peer == nullptr)
+        return;
+    if (!writer)
+    {
+        m_Peer->SetHeldBackObserver(nullptr);
+        return;
+    }
+    Peer* peer = m_Peer;
+    m_Peer->SetHeldBackObserver([peer, writer](const HeldBackNewcomers::Told& told) {
+        for (const std::string& line : HeldBackNewcomers::Describe(told, peer->GetMaximumHalfOpenConnections()))
+            writer(line);
+    });
+}
+
 void LoopbackService::Update()
 {
     if (m_Peer == nullptr || !m_Peer->IsActive())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include "Platform/NetworkKit/PasswordKey.h"
 
@@ -29,6 +30,9 @@ public:
     void SetPasswordHashCost(const PasswordHashCost& cost);
     // Takes every waiting message and answers it.
     void Update();
+    // Told of the newcomers the service's peer held back (see Peer::SetHeldBackObserver), each
+    // as its lines.
+    void SetHeldBackWriter(std::function<void(const std::string& line)> writer);
 
 protected:
     virtual void OnMessage(const Packet& packet) = 0;

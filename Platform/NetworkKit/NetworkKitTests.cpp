@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <vector>
 #include "Platform/NetworkKit/NetworkKitTestSupport.h"
 #include "Platform/NetworkKit/Peer.h"
@@ -211,6 +215,38 @@ TEST(NetworkKitPeer, NobodyListeningFailsTheConnectAfterTheAttempts)
     Inbox c;
     EXPECT_TRUE(PumpUntil({ { client.get(), &c } }, [&] { return c.Has(kIDConnectionAttemptFailed); }));
     EXPECT_FALSE(client->Connect("", 1, "", 0, 3, 100));
+}
+
+// An attempt nobody answers asks again at the interval it was given, as many times as its
+// attempts, where the transport alone would wait twice as long after each request: a host that
+// turned the request away while its slots were full hears it again soon.
+TEST(NetworkKitPeer, AnUnansweredConnectAsksAgainAtItsInterval)
+{
+    const int silent = socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(silent, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof(address);
+    ASSERT_EQ(0, bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof(address)));
+    ASSERT_EQ(0, getsockname(silent, reinterpret_cast<sockaddr*>(&address), &size));
+    PeerPtr client = MakePeer();
+    ASSERT_TRUE(client->Startup(2, 1, 0));
+    ASSERT_TRUE(client->Connect("127.0.0.1", ntohs(address.sin_port), "", 0, 6, 400));
+    Inbox c;
+    std::vector<uint64_t> requests;
+    const uint64_t start = GetTimeMs();
+    PumpUntil({ { client.get(), &c } }, [&] {
+        uint8_t datagram[2048];
+        while (recv(silent, datagram, sizeof(datagram), MSG_DONTWAIT) > 0)
+            requests.push_back(GetTimeMs() - start);
+        return c.Has(kIDConnectionAttemptFailed);
+    });
+    close(silent);
+    EXPECT_TRUE(c.Has(kIDConnectionAttemptFailed));
+    ASSERT_GE(requests.size(), 6u);
+    for (size_t i = 1; i < requests.size(); ++i)
+        EXPECT_LE(requests[i] - requests[i - 1], 550u) << i;
 }
 
 // A client whose owner does not service it for longer than its attempts last (a long frame):

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstring>
 #include <enet/enet.h>
+#include <enet/time.h>
 #include <netdb.h>
 #include <sodium.h>
 #include <sys/socket.h>
@@ -27,6 +28,8 @@ namespace
     const uint32_t kDisconnectNotice = kIDDisconnectionNotification;
 
     thread_local Peer* t_ServicingPeer = nullptr;
+    // The shortest wait between two connect requests of an attempt.
+    const int kShortestConnectIntervalMs = 100;
     // Far beyond any attempt: ENet ends an attempt on its own only after this long unserviced.
     const uint32_t kUnservicedAttemptLimitMs = 10 * 60 * 1000;
 
@@ -254,6 +257,7 @@ void Peer::Shutdown(int blockMs)
     }
     enet_host_destroy(m_Host);
     m_Host = nullptr;
+    TellHeldBack(true);
     m_SetAside.clear();
     m_BoundPort = 0;
     m_MaximumPeers = 0;
@@ -362,7 +366,7 @@ bool Peer::Connect(const char* host, uint16_t port, const char* password, int pa
         return existing->state == Connection::kConnected;
     }
     const uint64_t budget = uint64_t(attempts > 0 ? attempts : 1) * uint64_t(intervalMs > 0 ? intervalMs : 1);
-    Connection* connection = StartAttempt(target, budget);
+    Connection* connection = StartAttempt(target, budget, uint32_t(std::max(intervalMs, kShortestConnectIntervalMs)));
     if (connection == nullptr)
         return false;
     if (password != nullptr && passwordLength > 0)
@@ -426,7 +430,7 @@ void Peer::SetAsideGivenUpAttempt(const ENetPeer* peer, const SystemAddress& tar
     m_SetAside.push_back(set);
 }
 
-Peer::Connection* Peer::StartAttempt(const SystemAddress& target, uint64_t budgetMs)
+Peer::Connection* Peer::StartAttempt(const SystemAddress& target, uint64_t budgetMs, uint32_t intervalMs)
 {
     ENetPeer* peer = ConnectENet(target);
     if (peer == nullptr)
@@ -437,6 +441,7 @@ Peer::Connection* Peer::StartAttempt(const SystemAddress& target, uint64_t budge
     connection->address = target;
     connection->attemptStartedMs = Now();
     connection->attemptBudgetMs = budgetMs;
+    connection->attemptIntervalMs = intervalMs;
     peer->data = connection;
     // The attempts end in Progress, on serviced time; ENet's own limit only ends one whose owner
     // stopped servicing the peer altogether.
@@ -449,7 +454,7 @@ bool Peer::RetryAfterStall(const Connection& failed)
     // The password is wiped at the hello, so a password link cannot start again.
     if (!failed.stalled || failed.withPassword || Now() - failed.attemptStartedMs >= failed.attemptBudgetMs)
         return false;
-    Connection* retry = StartAttempt(failed.address, failed.attemptBudgetMs);
+    Connection* retry = StartAttempt(failed.address, failed.attemptBudgetMs, failed.attemptIntervalMs);
     if (retry == nullptr)
         return false;
     retry->attemptStartedMs = failed.attemptStartedMs;
@@ -606,6 +611,7 @@ void Peer::Service()
         Progress();
         enet_host_flush(m_Host);
     }
+    TellHeldBack(false);
 }
 
 void Peer::TrackIncoming()
@@ -627,6 +633,25 @@ void Peer::TrackIncoming()
     }
 }
 
+void Peer::PaceConnectRequests(const Connection& connection)
+{
+    ENetPeer* peer = connection.peer;
+    if (peer->state != ENET_PEER_STATE_CONNECTING)
+        return;
+    ENetListIterator end = enet_list_end(&peer->sentReliableCommands);
+    for (ENetListIterator at = enet_list_begin(&peer->sentReliableCommands); at != end; at = enet_list_next(at))
+    {
+        ENetOutgoingCommand* command = reinterpret_cast<ENetOutgoingCommand*>(at);
+        if (command->roundTripTimeout <= connection.attemptIntervalMs)
+            continue;
+        command->roundTripTimeout = connection.attemptIntervalMs;
+        // The transport looks at its sent commands again from this time on.
+        const uint32_t due = command->sentTime + command->roundTripTimeout;
+        if (ENET_TIME_LESS(due, peer->nextTimeout))
+            peer->nextTimeout = due;
+    }
+}
+
 void Peer::Progress()
 {
     TrackIncoming();
@@ -643,6 +668,8 @@ void Peer::Progress()
             Drop(*c, true);
             continue;
         }
+        if (!c->incoming && c->startedMs == 0)
+            PaceConnectRequests(*c);
         if (c->state == Connection::kDeriving && c->derivation->IsDone())
             SendProof(*c);
         else if (c->state == Connection::kVerifying && (m_PasswordKey == nullptr || m_PasswordKey->IsDone()))
@@ -655,34 +682,69 @@ void Peer::Progress()
             PushID(c->address, c->identity, kIDConnectionAttemptFailed);
         Drop(*c, true);
     }
-    // Beyond the cap the oldest half-open connections go first.
+    // Beyond the cap the address that holds the most gives up its oldest first.
     while (GetHalfOpenConnectionCount() > m_HalfOpenCap)
     {
-        Connection* oldest = nullptr;
-        for (size_t i = 0; i < m_Host->peerCount; ++i)
-            if (Connection* c = static_cast<Connection*>(m_Host->peers[i].data))
-                if (c->IsHalfOpen() && (oldest == nullptr || c->startedMs < oldest->startedMs))
-                    oldest = c;
-        if (oldest == nullptr)
+        std::vector<Connection*> connections;
+        const int trimmed = ChooseSlotToTrim(HalfOpenSlots(connections));
+        if (trimmed < 0)
             break;
-        Drop(*oldest, true);
+        Drop(*connections[size_t(trimmed)], true);
     }
 }
 
-void Peer::MakeRoomForNewcomer(const SystemAddress& from)
+std::vector<HalfOpenSlot> Peer::HalfOpenSlots(std::vector<Connection*>& connections) const
+{
+    std::vector<HalfOpenSlot> slots;
+    connections.clear();
+    for (size_t i = 0; m_Host != nullptr && i < m_Host->peerCount; ++i)
+        if (Connection* c = static_cast<Connection*>(m_Host->peers[i].data))
+            if (c->IsHalfOpen())
+            {
+                HalfOpenSlot slot;
+                slot.host = c->address.binaryAddress;
+                slot.startedMs = c->startedMs;
+                slots.push_back(slot);
+                connections.push_back(c);
+            }
+    return slots;
+}
+
+bool Peer::MakeRoomForNewcomer(const SystemAddress& from)
 {
     TrackIncoming();
     if (Find(from) != nullptr)
-        return; // a repeated request, or one ENet answers on its own
+        return true; // a repeated request, or one ENet answers on its own
     if (GetHalfOpenConnectionCount() < m_HalfOpenCap)
-        return;
-    Connection* oldest = nullptr;
-    for (size_t i = 0; i < m_Host->peerCount; ++i)
-        if (Connection* c = static_cast<Connection*>(m_Host->peers[i].data))
-            if (c->IsHalfOpen() && (oldest == nullptr || c->startedMs < oldest->startedMs))
-                oldest = c;
-    if (oldest != nullptr)
-        Drop(*oldest, false);
+        return true;
+    std::vector<Connection*> connections;
+    const NewcomerChoice choice = ChooseSlotForNewcomer(HalfOpenSlots(connections), from.binaryAddress, Now(), HalfOpenGraceMs());
+    if (choice.heldBack)
+    {
+        ++m_HeldBackCount;
+        m_HeldBack.Count(from.binaryAddress, Now(), m_HeldBackToTell);
+    }
+    if (choice.evict < 0)
+        return false;
+    Drop(*connections[size_t(choice.evict)], false);
+    return true;
+}
+
+void Peer::TellHeldBack(bool all)
+{
+    // The quiet addresses' counts are looked for once a second.
+    if (all)
+        m_HeldBack.CollectAll(m_HeldBackToTell);
+    else if (Now() - m_HeldBackCollectedMs >= 1000)
+    {
+        m_HeldBackCollectedMs = Now();
+        m_HeldBack.Collect(Now(), m_HeldBackToTell);
+    }
+    std::vector<HeldBackNewcomers::Told> told;
+    told.swap(m_HeldBackToTell);
+    if (m_HeldBackObserver)
+        for (const HeldBackNewcomers::Told& one : told)
+            m_HeldBackObserver(one);
 }
 
 void Peer::OnReceive(ENetPeer* peer, uint8_t channel, const uint8_t* data, size_t length)
@@ -807,11 +869,9 @@ bool Peer::Ping(const char* host, uint16_t port)
 bool Peer::InterceptDatagram(uint8_t* data, size_t& length, const SystemAddress& from)
 {
     SetTransportAccount(nullptr);
+    // A newcomer turned away is not the transport's to read: it asks again.
     if (IsConnectRequest(data, length))
-    {
-        MakeRoomForNewcomer(from);
-        return false;
-    }
+        return !MakeRoomForNewcomer(from);
     if (length < kTagBytes || length > kTagBytes + kMaxOutOfBandPayload)
     {
         CheckTransportCommands(data, length, from);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 #include "Platform/NetworkKit/BitStream.h"
+#include "Platform/NetworkKit/HalfOpenShares.h"
 #include "Platform/NetworkKit/MessageIdentifiers.h"
 #include "Platform/NetworkKit/PasswordKey.h"
 #include "Platform/NetworkKit/SecureChannel.h"
@@ -67,15 +68,6 @@ const size_t kMaxHeldBytesPerConnection = 16u << 20;
 const size_t kMaxHeldBytesPerHalfOpenConnection = 32u << 10;
 const size_t kMaxHeldBytesOfHalfOpenConnections = 256u << 10;
 
-// Why the host cut commands out of a peer's datagram: the second byte of the message
-// kIDTrafficRefused that it raises for each such datagram.
-enum TrafficRefusal : uint8_t
-{
-    kRefusedFragmentCount = 1,
-    kRefusedConnectionHolding = 2,
-    kRefusedHalfOpenHolding = 3,
-};
-
 // The handshake limits and a connect's attempts count the time the peer is serviced: a gap
 // between two services longer than this (a long frame of the owner) counts as this much, so a
 // connection is not given up for the owner's own stall.
@@ -97,7 +89,8 @@ constexpr uint32_t MakeDatagramTag(char a, char b, char c, char d)
 // key exchange, and the server answers with a proof of its own, so the password authenticates
 // both ends and nothing on the wire lets an eavesdropper test a guess. Only then are the
 // connection's messages delivered. Connections still in their handshake have a cap of their own
-// and a time-out: they never take the slots of established ones.
+// and a time-out: they never take the slots of established ones, and one source address cannot
+// take theirs from another that holds fewer (HalfOpenShares).
 class Peer
 {
 public:
@@ -126,11 +119,17 @@ public:
     int GetMaximumNumberOfPeers() const { return m_MaximumPeers; }
     void SetMaximumIncomingConnections(int count) { m_MaximumIncoming = count; }
     int GetMaximumIncomingConnections() const { return m_MaximumIncoming; }
-    // Connections in their handshake at once; the oldest is dropped for a newcomer beyond it.
-    // Applies from the next start.
+    // Connections in their handshake at once; beyond it a newcomer takes a slot as
+    // ChooseSlotForNewcomer says, the grace being a fifth of the handshake time-out, or is turned
+    // away (its transport asks again). Applies from the next start.
     void SetMaximumHalfOpenConnections(int count) { m_MaximumHalfOpen = count > 0 ? count : 1; }
     int GetMaximumHalfOpenConnections() const { return m_HalfOpenCap; }
     int GetHalfOpenConnectionCount() const;
+    // Newcomers held back so far; each is told to the observer as HeldBackNewcomers says, during
+    // Receive, and the counts not yet told when the peer shuts down.
+    uint64_t GetHeldBackNewcomerCount() const { return m_HeldBackCount; }
+    typedef std::function<void(const HeldBackNewcomers::Told& told)> HeldBackObserver;
+    void SetHeldBackObserver(HeldBackObserver observer) { m_HeldBackObserver = std::move(observer); }
     // Setting a password (other than the current one) makes a fresh salt and derives its key off
     // the main thread.
     void SetIncomingPassword(const char* bytes, int length);
@@ -230,14 +229,23 @@ private:
     Peer();
     void Service();
     void AdvanceServicedTime();
-    Connection* StartAttempt(const SystemAddress& target, uint64_t budgetMs);
+    Connection* StartAttempt(const SystemAddress& target, uint64_t budgetMs, uint32_t intervalMs);
+    // The transport doubles its wait after each connect request it sends: the attempt's own
+    // interval holds instead, so that a host that turned the request away while full hears it
+    // again soon.
+    static void PaceConnectRequests(const Connection& connection);
     // ENet's connect on a free ENet peer, not one an attempt to the same end gave up on lately.
     _ENetPeer* ConnectENet(const SystemAddress& target);
     void SetAsideGivenUpAttempt(const _ENetPeer* peer, const SystemAddress& target);
     bool RetryAfterStall(const Connection& failed);
     void Progress();
     void TrackIncoming();
-    void MakeRoomForNewcomer(const SystemAddress& from);
+    // False when the newcomer is turned away.
+    bool MakeRoomForNewcomer(const SystemAddress& from);
+    // The half-open connections and their slots, in the same order.
+    std::vector<HalfOpenSlot> HalfOpenSlots(std::vector<Connection*>& connections) const;
+    uint64_t HalfOpenGraceMs() const { return m_Timeouts.handshakeMs / 5; }
+    void TellHeldBack(bool all);
     // Cuts out the commands of a peer's datagram that would make the transport hold more than
     // the limits allow, and sets the account its reading counts against.
     void CheckTransportCommands(uint8_t* data, size_t& length, const SystemAddress& from);
@@ -302,5 +310,10 @@ private:
     std::map<uint32_t, OutOfBandHandler> m_OutOfBand;
     WireObserver m_WireObserver;
     uint64_t m_RefusedCommands = 0;
+    HeldBackNewcomers m_HeldBack;
+    std::vector<HeldBackNewcomers::Told> m_HeldBackToTell;
+    HeldBackObserver m_HeldBackObserver;
+    uint64_t m_HeldBackCount = 0;
+    uint64_t m_HeldBackCollectedMs = 0;
 };
 } // namespace NetworkKit

@@ -43,6 +43,7 @@ struct Peer::Connection
     uint64_t startedMs = 0;    // incoming: first seen; outgoing: when ENet connected (0 before)
     uint64_t attemptStartedMs = 0; // outgoing: when the connect was asked for
     uint64_t attemptBudgetMs = 0;  // outgoing: the attempts' time, from attemptStartedMs
+    uint32_t attemptIntervalMs = 0; // outgoing: between two of its connect requests
     bool stalled = false;      // outgoing: the owner left the peer unserviced during the attempt
     bool withPassword = false; // outgoing: a password was given (and is wiped at the hello)
     int64_t timeOffset = 0;    // local time minus the remote peer's

@@ -172,9 +172,14 @@ TEST(NetworkKitHostile, HalfOpenAttackersTakeNoSlotAndGoAtTheHandshakeTimeOut)
     server->SetMaximumHalfOpenConnections(3);
     ASSERT_TRUE(server->Startup(4, 1, 0));
     server->SetMaximumIncomingConnections(2);
+    std::vector<HeldBackNewcomers::Told> told;
+    server->SetHeldBackObserver([&](const HeldBackNewcomers::Told& one) { told.push_back(one); });
     Inbox s;
-    // Five bare ENet clients connect, take the hello and never answer it: more than the cap, so
-    // the oldest make room for the newer ones.
+    // Five bare ENet clients connect from one address, take the hello and never answer it: more
+    // than the cap. Beyond it a newcomer is turned away while the address's oldest has waited less
+    // than the grace (a fifth of the handshake time-out), and takes that one's slot when its
+    // transport asks again after it; the next takes the next oldest's, which waited as long.
+    const uint64_t graceMs = server->GetTimeouts().handshakeMs / 5;
     std::vector<std::unique_ptr<RawENetPeer> > attackers;
     const Pump attack = [&] {
         for (auto& attacker : attackers)
@@ -185,22 +190,30 @@ TEST(NetworkKitHostile, HalfOpenAttackersTakeNoSlotAndGoAtTheHandshakeTimeOut)
         attackers.emplace_back(new RawENetPeer());
         RawENetPeer& attacker = *attackers.back();
         ASSERT_TRUE(attacker.Connect(server->GetBoundPort()));
+        if (i == 3)
+        {
+            PumpRounds({ { server.get(), &s } }, 50, { attack });
+            EXPECT_TRUE(attacker.GetReceived().empty()) << i;
+            EXPECT_EQ(3, server->GetHalfOpenConnectionCount());
+            Elapse(graceMs, { { server.get(), &s } }, { attack });
+        }
         ASSERT_TRUE(PumpUntil({ { server.get(), &s } }, [&] { return !attacker.GetReceived().empty(); }, { attack })) << i;
-        s_Now += 10;
+        Elapse(10, { { server.get(), &s } }, { attack });
     }
     EXPECT_EQ(3, server->GetHalfOpenConnectionCount());
     EXPECT_EQ(0, server->GetConnectionCount());
     EXPECT_FALSE(s.Has(kIDNewIncomingConnection));
 
-    // Real clients still fill both slots, and a third finds them full.
+    // Real clients from that address still fill both slots, the first once the oldest attacker
+    // has waited out the grace, and a third finds them full.
     std::vector<PeerPtr> clients;
     std::vector<Inbox> inboxes(3);
     for (int i = 0; i < 3; ++i)
     {
+        Elapse(graceMs, { { server.get(), &s } }, { attack });
         clients.push_back(MakeTestPeer());
         ASSERT_TRUE(clients.back()->Startup(2, 1, 0));
         ASSERT_TRUE(clients.back()->Connect("127.0.0.1", server->GetBoundPort(), "", 0, 12, 500));
-        s_Now += 10;
         const uint8_t expected = i < 2 ? kIDConnectionRequestAccepted : kIDNoFreeIncomingConnections;
         EXPECT_TRUE(PumpUntil({ { server.get(), &s }, { clients.back().get(), &inboxes[size_t(i)] } },
             [&] { return inboxes[size_t(i)].Has(expected); }, { attack })) << i;
@@ -215,6 +228,21 @@ TEST(NetworkKitHostile, HalfOpenAttackersTakeNoSlotAndGoAtTheHandshakeTimeOut)
     }, { attack }));
     EXPECT_EQ(2, server->GetConnectionCount());
     EXPECT_FALSE(s.Has(kIDConnectionLost) || s.Has(kIDDisconnectionNotification));
+
+    // Each newcomer that found the address at its share was held back: the first three told one
+    // by one, the rest counted and told when the server stops.
+    const uint64_t heldBack = server->GetHeldBackNewcomerCount();
+    EXPECT_GE(heldBack, 4u);
+    server->Shutdown(0);
+    ASSERT_EQ(4u, told.size());
+    for (size_t i = 0; i < told.size(); ++i)
+        EXPECT_EQ(Loopback(0).binaryAddress, told[i].host);
+    EXPECT_EQ(HeldBackNewcomers::kTellLine, told[0].telling);
+    EXPECT_EQ(HeldBackNewcomers::kTellLine, told[1].telling);
+    EXPECT_EQ(HeldBackNewcomers::kTellLineAndLast, told[2].telling);
+    EXPECT_EQ(3u, told[2].count);
+    EXPECT_EQ(HeldBackNewcomers::kTellCount, told[3].telling);
+    EXPECT_EQ(heldBack - 3, told[3].count);
 }
 
 // The transport drops a connection still in its own handshake without an event (here the other

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "Platform/NetworkKit/DatagramCheck.h"
 #include "Platform/NetworkKit/DatagramCommands.h"
 #include "Platform/NetworkKit/NetworkKitTestSupport.h"
 #include "Platform/NetworkKit/Peer.h"

@@ -65,6 +65,7 @@ NetworkManager::NetworkManager(MemoryLabel label, ObjectCreationMode mode)
     {
         RegisterReservedCalls(*this);
         m_Peer->SetOccasionalPing(true);
+        m_Peer->SetHeldBackObserver([this](const NetworkKit::HeldBackNewcomers::Told& told) { TellHeldBackNewcomers(told); });
     }
     ResetRunTimeState();
 }
@@ -75,6 +76,8 @@ NetworkManager::~NetworkManager()
     m_PingThread.WaitForExit(false);
     for (PingTime* ping : m_PingQueue)
         ping->Release();
+    if (m_Peer != nullptr)
+        m_Peer->SetHeldBackObserver(nullptr);
     NetworkKit::Peer::Destroy(m_Peer);
 }
 

@@ -426,6 +426,8 @@ private:
     // The peer left: its faults are written or counted in its address's record.
     void TellPeerFaults(const NetworkKit::SystemAddress& address);
     void TellAllPeerFaults();
+    // The kit held back newcomers of an address: a warning whatever the debug level.
+    void TellHeldBackNewcomers(const NetworkKit::HeldBackNewcomers::Told& told) const;
     // Why a peer's instantiation may not be played here: null when it may, else the reason (a
     // format of the offending view ID's text, of the counts when the payload's view IDs do not
     // match the prefab's network views (views is the prefab's count then), or of the limit when

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdio>
+#include "Platform/NetworkKit/DatagramCheck.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Network/ConnectionTester.h"
 #include "Runtime/Network/MasterServerInterface.h"
@@ -383,6 +384,12 @@ void NetworkManager::TellPeerFaults(const SystemAddress& address)
 void NetworkManager::TellAllPeerFaults()
 {
     m_PeerFaults.DepartAll();
+}
+
+void NetworkManager::TellHeldBackNewcomers(const NetworkKit::HeldBackNewcomers::Told& told) const
+{
+    for (const std::string& line : NetworkKit::HeldBackNewcomers::Describe(told, m_Peer->GetMaximumHalfOpenConnections()))
+        WarningString(line.c_str());
 }
 
 int NetworkManager::GetDroppedNoticeCount(const SystemAddress& address) const

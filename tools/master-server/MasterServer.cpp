@@ -1,11 +1,13 @@
 // A master server for the two-player run: binds a port the system picks on 127.0.0.1, prints
 // "master server port=N" and serves the host tables until it is stopped (SIGTERM, SIGINT) or the
-// given seconds have passed.
+// given seconds have passed; it prints a line when it holds back the connection attempts of an
+// address.
 // Usage: KestoMasterServer [seconds]   (default 300). Exit 0 when stopped, 1 when it cannot start.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 #include <unistd.h>
 #include "Platform/NetworkKit/MasterServerService.h"
 
@@ -34,6 +36,11 @@ int main(int argc, char** argv)
     std::signal(SIGTERM, &Stop);
     std::signal(SIGINT, &Stop);
     NetworkKit::MasterServerService service;
+    // Newcomers held back while its slots for connections in their handshake are full.
+    service.SetHeldBackWriter([](const std::string& line) {
+        printf("%s\n", line.c_str());
+        fflush(stdout);
+    });
     // Reached from this machine alone.
     const uint16_t port = service.Start(32, std::string(), false, true);
     if (port == 0)
