@@ -276,6 +276,23 @@ namespace
         pid = SpawnNetworkRole("server", folder, "");
         return pid > 0 ? uint16_t(atoi(WaitForServerPort(pid, folder).c_str())) : 0;
     }
+
+    // The sample server for a run of the milliseconds given: its frames outlast the run and what
+    // comes before it (a headless frame takes 30 ms or more).
+    uint16_t StartSampleServerFor(const std::string& folder, pid_t& pid, uint64_t playMs)
+    {
+        setenv("KESTO_NETWORK_SERVER_FRAMES", std::to_string((playMs / 1000u + 120u) * 100u).c_str(), 1);
+        const uint16_t port = StartSampleServer(folder, pid);
+        unsetenv("KESTO_NETWORK_SERVER_FRAMES");
+        return port;
+    }
+
+    // The milliseconds of play the variable gives in seconds (a longer run), or the default's.
+    uint64_t PlayMilliseconds(const char* variable, int defaultSeconds)
+    {
+        const char* seconds = getenv(variable);
+        return uint64_t(seconds != nullptr && atoi(seconds) > 0 ? atoi(seconds) : defaultSeconds) * 1000u;
+    }
 }
 
 // Floods of fragments from connections that never finish the handshake leave the sample server
@@ -376,14 +393,10 @@ TEST(PlayerNetworkEndToEnd, ADepartedPlayersObjectsAndBufferedCallsGoWithItOnThe
 // KESTO_NEIGHBOUR_SECONDS sets how long the neighbour plays (20 s).
 TEST(PlayerNetworkEndToEnd, AnHonestNeighbourIsServedWithinFiveSecondsBesideAFullSpeedClientOnTheSampleServer)
 {
-    const char* seconds = getenv("KESTO_NEIGHBOUR_SECONDS");
-    const uint64_t playMs = uint64_t(seconds != nullptr ? atoi(seconds) : 20) * 1000u;
+    const uint64_t playMs = PlayMilliseconds("KESTO_NEIGHBOUR_SECONDS", 20);
     const std::string folder = FreshFolder("e2e-network-neighbour");
-    // The server's frames outlast the run (a headless frame takes 30 ms or more).
-    setenv("KESTO_NETWORK_SERVER_FRAMES", std::to_string((playMs / 1000u + 60u) * 100u).c_str(), 1);
     pid_t server = -1;
-    const uint16_t port = StartSampleServer(folder, server);
-    unsetenv("KESTO_NETWORK_SERVER_FRAMES");
+    const uint16_t port = StartSampleServerFor(folder, server, playMs);
     ASSERT_NE(0, port) << ReadTextFile(folder + "/server.log");
 
     RawClient full;
@@ -565,14 +578,11 @@ namespace
 // 6 s, and plays as well. The client takes no more than the share's refill meanwhile.
 TEST(PlayerNetworkEndToEnd, AClientRejoiningAfterEachBatchLeavesItsNeighboursTheirObjectsOnTheSampleServer)
 {
-    const char* seconds = getenv("KESTO_REJOIN_SECONDS");
-    const uint64_t playMs = uint64_t(seconds != nullptr && atoi(seconds) > 0 ? atoi(seconds) : 20) * 1000u;
+    const uint64_t playMs = PlayMilliseconds("KESTO_REJOIN_SECONDS", 20);
     const uint64_t newcomerAtMs = std::min<uint64_t>(60000, playMs / 2);
     const std::string folder = FreshFolder("e2e-network-rejoin-grief");
-    setenv("KESTO_NETWORK_SERVER_FRAMES", std::to_string((playMs / 1000u + 120u) * 100u).c_str(), 1);
     pid_t server = -1;
-    const uint16_t port = StartSampleServer(folder, server);
-    unsetenv("KESTO_NETWORK_SERVER_FRAMES");
+    const uint16_t port = StartSampleServerFor(folder, server, playMs);
     ASSERT_NE(0, port) << ReadTextFile(folder + "/server.log");
 
     PlayingClient neighbour, newcomer;
