@@ -686,7 +686,7 @@ TEST(PlayerNetworkEndToEnd, AClientRejoiningAfterEachBatchLeavesItsNeighboursThe
     EXPECT_EQ(0, WaitForChild(server, 90));
     const std::string log = ReadTextFile(folder + "/server.log");
     EXPECT_EQ(objects, CountInTextFile(folder + "/server.log", made));
-    for (const char* bad : { "was refused", "Error" })
+    for (const char* bad : { "was refused", "Error", "Unable to find" })
     {
         const size_t at = log.find(bad);
         EXPECT_EQ(std::string::npos, at) << log.substr(at > 2000 ? at - 2000 : 0, 4000);
