@@ -42,6 +42,10 @@ namespace
     pid_t SpawnChurnServer(const std::string& folder)
     {
         // KESTO_NETWORK_CHURN_WRAPPER runs the server under a tool (e.g. "valgrind --tool=memcheck").
+        // This child defines malloc and free itself (the allocation counter), so an allocator put
+        // in with LD_PRELOAD is never called in it: a wrapper that starts build/KestoPlayer
+        // -batchmode on the sample data instead (-logfile "$KESTO_NET_FOLDER/server.log") runs the
+        // churn on the C library's allocator, which such a tool can replace.
         const char* wrapper = getenv("KESTO_NETWORK_CHURN_WRAPPER");
         return SpawnTestChild("PlayerNetworkChurn.ServerChild",
             { "KESTO_NET_ROLE=churn-server", "KESTO_NET_FOLDER=" + folder, "KESTO_SAMPLE_NETWORK=server", "KESTO_SAMPLE_PLAYERS=1000000" },

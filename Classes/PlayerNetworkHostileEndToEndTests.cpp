@@ -5,6 +5,7 @@
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkProtocol.h"
 #include "Runtime/Network/NetworkViewID.h"
+#include "Runtime/Network/ViewIDBatchPool.h"
 #include "Testing/TestTimeScale.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -179,11 +180,16 @@ namespace
         std::vector<uint32_t> answered;
         int batchSize = 0;
         int instantiations = 0;
+        // The connection failed, was refused or ended.
+        bool ended = false;
 
-        bool Join(uint16_t port) { return Start(port) && PumpUntil([&] { return batchSize != 0; }); }
+        bool Join(uint16_t port, const char* from = "127.0.0.1") { return Start(port, from) && PumpUntil([&] { return batchSize != 0; }); }
         // Connects; the reply comes as the client is pumped.
-        bool Start(uint16_t port)
+        bool Start(uint16_t port, const char* from = "127.0.0.1")
         {
+            NetworkKit::SystemAddress bind;
+            NetworkKit::SystemAddress::FromDotted(from, 0, bind);
+            peer->SetBindAddress(bind);
             peer->RegisterCall(kNetworkInstantiateCall, [this](BitStream&, const Packet&, uint64_t, const std::string&) { ++instantiations; });
             peer->RegisterCall(kReceiveViewIDBatchCall, [this](BitStream& arguments, const Packet&, uint64_t, const std::string&) {
                 uint32_t batch = 0;
@@ -222,6 +228,9 @@ namespace
             }
             else if (number == NetworkKit::kIDCall)
                 peer->HandleCall(packet);
+            else if (number == NetworkKit::kIDConnectionAttemptFailed || number == NetworkKit::kIDNoFreeIncomingConnections
+                || number == NetworkKit::kIDDisconnectionNotification || number == NetworkKit::kIDConnectionLost)
+                ended = true;
         }
         // The sample network prefab at the origin, with the ID given.
         void Instantiate(uint32_t id)
@@ -266,6 +275,23 @@ namespace
     {
         pid = SpawnNetworkRole("server", folder, "");
         return pid > 0 ? uint16_t(atoi(WaitForServerPort(pid, folder).c_str())) : 0;
+    }
+
+    // The sample server for a run of the milliseconds given: its frames outlast the run and what
+    // comes before it (a headless frame takes 30 ms or more).
+    uint16_t StartSampleServerFor(const std::string& folder, pid_t& pid, uint64_t playMs)
+    {
+        setenv("KESTO_NETWORK_SERVER_FRAMES", std::to_string((playMs / 1000u + 120u) * 100u).c_str(), 1);
+        const uint16_t port = StartSampleServer(folder, pid);
+        unsetenv("KESTO_NETWORK_SERVER_FRAMES");
+        return port;
+    }
+
+    // The milliseconds of play the variable gives in seconds (a longer run), or the default's.
+    uint64_t PlayMilliseconds(const char* variable, int defaultSeconds)
+    {
+        const char* seconds = getenv(variable);
+        return uint64_t(seconds != nullptr && atoi(seconds) > 0 ? atoi(seconds) : defaultSeconds) * 1000u;
     }
 }
 
@@ -367,14 +393,10 @@ TEST(PlayerNetworkEndToEnd, ADepartedPlayersObjectsAndBufferedCallsGoWithItOnThe
 // KESTO_NEIGHBOUR_SECONDS sets how long the neighbour plays (20 s).
 TEST(PlayerNetworkEndToEnd, AnHonestNeighbourIsServedWithinFiveSecondsBesideAFullSpeedClientOnTheSampleServer)
 {
-    const char* seconds = getenv("KESTO_NEIGHBOUR_SECONDS");
-    const uint64_t playMs = uint64_t(seconds != nullptr ? atoi(seconds) : 20) * 1000u;
+    const uint64_t playMs = PlayMilliseconds("KESTO_NEIGHBOUR_SECONDS", 20);
     const std::string folder = FreshFolder("e2e-network-neighbour");
-    // The server's frames outlast the run (a headless frame takes 30 ms or more).
-    setenv("KESTO_NETWORK_SERVER_FRAMES", std::to_string((playMs / 1000u + 60u) * 100u).c_str(), 1);
     pid_t server = -1;
-    const uint16_t port = StartSampleServer(folder, server);
-    unsetenv("KESTO_NETWORK_SERVER_FRAMES");
+    const uint16_t port = StartSampleServerFor(folder, server, playMs);
     ASSERT_NE(0, port) << ReadTextFile(folder + "/server.log");
 
     RawClient full;
@@ -456,6 +478,215 @@ TEST(PlayerNetworkEndToEnd, AnHonestNeighbourIsServedWithinFiveSecondsBesideAFul
     EXPECT_EQ(0, WaitForChild(server, 90));
     const std::string log = ReadTextFile(folder + "/server.log");
     for (const char* bad : { "was refused", "Error" })
+    {
+        const size_t at = log.find(bad);
+        EXPECT_EQ(std::string::npos, at) << log.substr(at > 2000 ? at - 2000 : 0, 4000);
+    }
+    system(("rm -rf '" + folder + "'").c_str());
+}
+
+namespace
+{
+    const char* const kRejoinAddress = "127.0.0.5";
+    // A game frame of an honest client: it services its connection once a frame.
+    const uint64_t kFrameMs = 33;
+
+    // An honest player as a game is: it keeps at least 100 view IDs at hand (a batch asked for as
+    // they fall below), wants an object every half second and makes it (an instantiation the
+    // server plays, destroyed at once) as soon as it has an ID; it services its connection once a
+    // frame. It counts how long its requests and objects waited.
+    struct PlayingClient
+    {
+        RawClient client;
+        ViewIDBatchPool pool;
+        size_t fed = 0;
+        std::vector<uint64_t> asked;
+        uint64_t startedMs = 0, playingFromMs = 0, nextObjectMs = 0, nextFrameMs = 0, handshakeMs = 0;
+        uint64_t worstRequestMs = 0, worstObjectMs = 0;
+        int made = 0;
+        bool playing = false;
+
+        bool Start(uint16_t port)
+        {
+            startedMs = NetworkKit::GetTimeMs();
+            return client.Start(port, kRejoinAddress);
+        }
+        int Batches() const { return int(client.batches.size() + client.answered.size()); }
+        void Play(uint64_t now)
+        {
+            playing = true;
+            playingFromMs = nextObjectMs = now;
+        }
+        void Frame(uint64_t now)
+        {
+            if (now < nextFrameMs)
+                return;
+            nextFrameMs = now + kFrameMs;
+            client.Pump();
+            if (client.batchSize == 0)
+                return;
+            if (pool.GetBatchSize() != client.batchSize)
+                pool.Reset(client.batchSize, 100, 0, 1);
+            for (; fed < size_t(Batches()); ++fed)
+            {
+                const bool handshake = fed < client.batches.size();
+                pool.FeedReceivedBatch(int(handshake ? client.batches[fed] : client.answered[fed - client.batches.size()]));
+                // The server sends the handshake's batches it could not give at once unasked.
+                if (!handshake && !asked.empty())
+                {
+                    worstRequestMs = std::max(worstRequestMs, now - asked.front());
+                    asked.erase(asked.begin());
+                    pool.AddOutstandingRequests(-1);
+                }
+                if (handshakeMs == 0 && fed + 1 >= 2)
+                    handshakeMs = now - startedMs;
+            }
+            for (; playing && nextObjectMs <= now && pool.GetFreeCount() > 0; nextObjectMs += 500)
+            {
+                const NetworkViewID id = pool.AllocateViewID();
+                client.Instantiate(id.m_ID);
+                client.Destroy(id.m_ID);
+                worstObjectMs = std::max(worstObjectMs, now - nextObjectMs);
+                ++made;
+            }
+            for (int i = playing ? pool.BatchesToRequest() : 0; i > 0; --i)
+            {
+                pool.AddOutstandingRequests(1);
+                asked.push_back(now);
+                client.AskForBatch();
+            }
+            client.peer->Flush();
+        }
+        int Wanted(uint64_t now) const { return playing ? int((now - playingFromMs) / 500) + 1 : 0; }
+        // At the end what still waits counts too.
+        void Finish(uint64_t now)
+        {
+            if (!asked.empty())
+                worstRequestMs = std::max(worstRequestMs, now - asked.front());
+            if (playing && nextObjectMs <= now)
+                worstObjectMs = std::max(worstObjectMs, now - nextObjectMs);
+        }
+    };
+}
+
+// A client behind 127.0.0.5 whose two connections each join the sample server, ask for 62
+// batches beyond the handshake's and, as soon as a batch arrives after that, leave and join again
+// from a new port as a new player: once it has taken its address's share, its honest neighbour there before
+// it makes at least 90 % of an object every half second, no request or object waiting more than
+// 5 s, and a neighbour joining into it (10 s in, 60 s with KESTO_REJOIN_SECONDS=180, the length
+// of the play) gets its handshake's batches behind at most a batch of each connection, within
+// 6 s, and plays as well. The client takes no more than the share's refill meanwhile.
+TEST(PlayerNetworkEndToEnd, AClientRejoiningAfterEachBatchLeavesItsNeighboursTheirObjectsOnTheSampleServer)
+{
+    const uint64_t playMs = PlayMilliseconds("KESTO_REJOIN_SECONDS", 20);
+    const uint64_t newcomerAtMs = std::min<uint64_t>(60000, playMs / 2);
+    const std::string folder = FreshFolder("e2e-network-rejoin-grief");
+    pid_t server = -1;
+    const uint16_t port = StartSampleServerFor(folder, server, playMs);
+    ASSERT_NE(0, port) << ReadTextFile(folder + "/server.log");
+
+    PlayingClient neighbour, newcomer;
+    ASSERT_TRUE(neighbour.Start(port));
+    ASSERT_TRUE(neighbour.client.PumpUntil([&] { return neighbour.client.batchSize != 0; }));
+    ASSERT_EQ(2, neighbour.Batches());
+
+    // The client: a connection that got a batch leaves at once and another joins in its place.
+    struct Connection
+    {
+        std::unique_ptr<RawClient> client;
+        bool asked = false;
+    };
+    std::vector<Connection> rejoining(2);
+    long joins = 0, taken = 0, drainedJoins = 0;
+    const auto grief = [&] {
+        for (Connection& connection : rejoining)
+        {
+            if (RawClient* client = connection.client.get())
+            {
+                client->Pump();
+                // It asks as soon as the server's reply came.
+                if (client->batchSize != 0 && !connection.asked)
+                {
+                    connection.asked = true;
+                    ++joins;
+                    drainedJoins += client->batches.empty() ? 1 : 0;
+                    for (int i = 0; i < 62; ++i)
+                        client->AskForBatch();
+                    client->peer->Flush();
+                }
+                // The batches of its reply come before it asked: it leaves on the first after.
+                if (client->answered.empty() && !client->ended)
+                    continue;
+                taken += long(client->batches.size() + client->answered.size());
+                client->peer->CloseConnection(client->server, true);
+            }
+            connection.client.reset(new RawClient());
+            connection.asked = false;
+            connection.client->Start(port, kRejoinAddress);
+        }
+    };
+    const auto run = [&](const std::function<bool(uint64_t)>& done, uint64_t limitMs) {
+        const uint64_t until = NetworkKit::GetTimeMs() + limitMs;
+        for (uint64_t now = NetworkKit::GetTimeMs(); now < until && !done(now); now = NetworkKit::GetTimeMs())
+        {
+            grief();
+            neighbour.Frame(now);
+            if (newcomer.startedMs != 0)
+                newcomer.Frame(now);
+            usleep(1000);
+        }
+    };
+    // The share holds an hour's worth: taken in seconds, 64 batches a join.
+    const uint64_t start = NetworkKit::GetTimeMs();
+    run([&](uint64_t) { return drainedJoins >= 2; }, uint64_t(Testing::ScaledSeconds(120)) * 1000u);
+    ASSERT_GE(drainedJoins, 2) << joins << " joins took " << taken << " batches";
+    const uint64_t drained = NetworkKit::GetTimeMs();
+    printf("the rejoining client took %ld batches in %.1f s over %ld joins\n", taken, double(drained - start) / 1000.0, joins);
+
+    const long takenBefore = taken, joinsBefore = joins;
+    neighbour.Play(drained);
+    run([&](uint64_t now) {
+        if (newcomer.startedMs == 0 && now - drained >= newcomerAtMs)
+        {
+            EXPECT_TRUE(newcomer.Start(port));
+        }
+        if (newcomer.handshakeMs != 0 && !newcomer.playing)
+            newcomer.Play(now);
+        return now - drained >= playMs;
+    }, playMs + 1000);
+    const uint64_t end = NetworkKit::GetTimeMs();
+    neighbour.Finish(end);
+    newcomer.Finish(end);
+    const double played = double(end - drained) / 1000.0;
+    printf("over %.0f s the rejoining client joined %ld times and took %ld batches; the neighbour made %d of %d objects (worst waits: request "
+           "%.2f s, object %.2f s); the newcomer had its handshake's batches %.2f s after it connected and made %d of %d (worst waits: request "
+           "%.2f s, object %.2f s)\n",
+        played, joins - joinsBefore, taken - takenBefore, neighbour.made, neighbour.Wanted(end), double(neighbour.worstRequestMs) / 1000.0,
+        double(neighbour.worstObjectMs) / 1000.0, double(newcomer.handshakeMs) / 1000.0, newcomer.made, newcomer.Wanted(end),
+        double(newcomer.worstRequestMs) / 1000.0, double(newcomer.worstObjectMs) / 1000.0);
+    const uint64_t limitMs = uint64_t(Testing::ScaledSeconds(5)) * 1000u;
+    EXPECT_GE(neighbour.made, neighbour.Wanted(end) * 9 / 10);
+    EXPECT_LE(neighbour.worstRequestMs, limitMs);
+    EXPECT_LE(neighbour.worstObjectMs, limitMs);
+    EXPECT_NE(0u, newcomer.handshakeMs);
+    EXPECT_LE(newcomer.handshakeMs, uint64_t(Testing::ScaledSeconds(6)) * 1000u);
+    EXPECT_GE(newcomer.made, newcomer.Wanted(end) * 9 / 10);
+    EXPECT_LE(double(taken - takenBefore), played * kViewIDBatchesPerSecondPerHost + 2);
+    EXPECT_GT(joins - joinsBefore, 2);
+
+    // The server played every object the two made.
+    for (Connection& connection : rejoining)
+        if (connection.client)
+            connection.client->peer->CloseConnection(connection.client->server, true);
+    const std::string made = "network OnNetworkInstantiate Sample Network Prefab(Clone)";
+    const int objects = neighbour.made + newcomer.made + 1;
+    EXPECT_TRUE(neighbour.client.PumpUntil([&] { return CountInTextFile(folder + "/server.log", made) >= objects; }))
+        << CountInTextFile(folder + "/server.log", made) << " of " << objects;
+    StopNetworkServer(folder);
+    EXPECT_EQ(0, WaitForChild(server, 90));
+    const std::string log = ReadTextFile(folder + "/server.log");
+    EXPECT_EQ(objects, CountInTextFile(folder + "/server.log", made));
+    for (const char* bad : { "was refused", "Error", "Unable to find" })
     {
         const size_t at = log.find(bad);
         EXPECT_EQ(std::string::npos, at) << log.substr(at > 2000 ? at - 2000 : 0, 4000);

@@ -6,6 +6,7 @@
 #include <thread>
 #include "Platform/Net/HTTPTransfer.h"
 #include "Platform/Net/LoopbackHTTPServer.h"
+#include "Testing/TestTimeScale.h"
 
 using namespace PlatformNet;
 
@@ -247,7 +248,7 @@ TEST(HTTPTransfer, CancelStopsARunningTransferWithOneFinish)
     }));
     std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
     HTTPTransferPtr transfer = HTTPTransfer::Start(Get(server.URL("/slow")), delegate);
-    for (int i = 0; i < 500; ++i)
+    for (int i = 0; i < 500 * Testing::TimeScale(); ++i)
     {
         {
             std::lock_guard<std::mutex> guard(delegate->lock);
@@ -261,7 +262,7 @@ TEST(HTTPTransfer, CancelStopsARunningTransferWithOneFinish)
     EXPECT_EQ(1, delegate->finishes);
     EXPECT_TRUE(delegate->cancelled);
     EXPECT_LT(delegate->body.size(), 64u * 1024u);
-    EXPECT_TRUE(WaitForAllTransfers(5.0));
+    EXPECT_TRUE(WaitForAllTransfers(5.0 * Testing::TimeScale()));
 }
 
 // The end is a queued event: the worker never calls OnFinished; the thread that delivers does,
@@ -278,7 +279,7 @@ TEST(HTTPTransfer, TheEndIsDeliveredOnTheDeliveringThreadEvenAfterTheOwnerLetGo)
         std::lock_guard<std::mutex> guard(kept->lock);
         return kept->body == "done";
     };
-    for (int i = 0; i < 1000 && !bodyArrived(); ++i)
+    for (int i = 0; i < 1000 * Testing::TimeScale() && !bodyArrived(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     // Time for both workers to end; nothing is delivered however long they take.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -289,7 +290,7 @@ TEST(HTTPTransfer, TheEndIsDeliveredOnTheDeliveringThreadEvenAfterTheOwnerLetGo)
     EXPECT_FALSE(transfer->IsFinished());
     EXPECT_EQ(2, GetRunningTransferCount());
     int delivered = 0;
-    for (int i = 0; i < 500 && delivered < 2; ++i)
+    for (int i = 0; i < 500 * Testing::TimeScale() && delivered < 2; ++i)
     {
         delivered += DeliverFinishedTransfers();
         if (delivered < 2)
@@ -385,7 +386,7 @@ TEST(HTTPTransfer, AnUntrustedServerCertificateFails)
         ::_exit(127);
     }
     bool up = false;
-    for (int i = 0; i < 200 && !up; ++i)
+    for (int i = 0; i < 200 * Testing::TimeScale() && !up; ++i)
     {
         up = CanConnect(port);
         if (!up)

@@ -1,4 +1,5 @@
 #include "Platform/NetworkKit/NetworkKitTestSupport.h"
+#include "Testing/TestTimeScale.h"
 
 #include <algorithm>
 #include <enet/enet.h>
@@ -39,7 +40,7 @@ const Packet* Inbox::First(uint8_t id) const
 
 bool PumpUntil(std::vector<std::pair<Peer*, Inbox*> > peers, const std::function<bool()>& done, const std::vector<Pump>& extra)
 {
-    const uint64_t end = GetTimeMs() + 5000;
+    const uint64_t end = GetTimeMs() + 5000u * uint64_t(Testing::TimeScale());
     while (GetTimeMs() < end)
     {
         for (auto& entry : peers)

@@ -32,7 +32,8 @@ struct Inbox
 // Anything a test pumps besides peers: a service, a bare ENet host.
 typedef std::function<void()> Pump;
 
-// Pumps the peers (and the extra pumps) until the condition holds, for at most five seconds.
+// Pumps the peers (and the extra pumps) until the condition holds, for at most five seconds
+// (times the build's time scale).
 bool PumpUntil(std::vector<std::pair<Peer*, Inbox*> > peers, const std::function<bool()>& done,
     const std::vector<Pump>& extra = std::vector<Pump>());
 

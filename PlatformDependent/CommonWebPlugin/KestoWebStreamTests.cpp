@@ -9,6 +9,7 @@
 #include "PlatformDependent/CommonWebPlugin/WebURL.h"
 #include "Runtime/BaseClasses/LogCaptureTestSupport.h"
 #include "Runtime/Utilities/MemoryManager.h"
+#include "Testing/TestTimeScale.h"
 
 namespace
 {
@@ -185,7 +186,7 @@ TEST(KestoWebStream, LevelProgressAndRangeErrors)
     size_t firstLevel = WebBundleHeaderSize(bundle) + 4 + 2 * (6 + 8) + 300000;
     size_t deliver = ((firstLevel + kWebStreamChunkSize) / kWebStreamChunkSize + 1) * kWebStreamChunkSize;
     stream->AppendData(bundle.data(), deliver, false);
-    for (int i = 0; i < 400 && stream->GetLevelsComplete() < 1; ++i)
+    for (int i = 0; i < 400 * Testing::TimeScale() && stream->GetLevelsComplete() < 1; ++i)
     {
         stream->UpdateProgress();
         Thread::Sleep(0.005);

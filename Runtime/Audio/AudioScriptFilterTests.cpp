@@ -10,6 +10,7 @@
 #include "Runtime/Audio/ScriptBuffers.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Mono/MonoBehaviourTestSupport.h"
+#include "Testing/TestTimeScale.h"
 
 using namespace ScriptingTests;
 using namespace AudioKit;
@@ -96,7 +97,7 @@ TEST_F(AudioScriptFilters, OnAudioFilterReadHalvesTheEffectBranchOnTheMixerThrea
     const float expected = std::round(0.5f * 32767.0f) / 32768.0f * 0.70710678f * 0.5f;
     std::vector<float> wave(256, 0.0f);
     bool halved = false;
-    for (int attempt = 0; attempt < 100 && !halved; ++attempt)
+    for (int attempt = 0; attempt < 100 * Testing::TimeScale() && !halved; ++attempt)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         m_Manager->GetMasterGroup()->getWaveData(wave.data(), int(wave.size()), 0);
@@ -127,7 +128,7 @@ TEST_F(AudioScriptFilters, AFilterSwitchedWhileTheMixerRunsFollowsItsFlag)
 
     auto calls = [this] { return std::stoi(CallStatic("HalvingAudioFilter", "Calls")); };
     auto waitForCalls = [&](int above) {
-        for (int attempt = 0; attempt < 100; ++attempt)
+        for (int attempt = 0; attempt < 100 * Testing::TimeScale(); ++attempt)
         {
             if (calls() > above)
                 return true;

@@ -29,6 +29,7 @@
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include "Testing/TestTimeScale.h"
 
 KESTO_MANAGED_TEST_CLASS(ApplicationTests)
 KESTO_MANAGED_TEST_CLASS(AsyncOperationTests)
@@ -320,7 +321,7 @@ TEST_F(AsyncOperationBindings, AMainThreadCollectionPassesWhileTheLoadingThreadI
     CountedOperation* operation = new CountedOperation();
     preload.AddToQueue(operation);
     operation->Release(); // the queue's reference is the last
-    for (int i = 0; i < 1000 && (!preload.IsThreadRunning() || preload.IsLoadingOrQueued()); ++i)
+    for (int i = 0; i < 1000 * Testing::TimeScale() && (!preload.IsThreadRunning() || preload.IsLoadingOrQueued()); ++i)
     {
         preload.UpdatePreloadingSingleStep(false);
         Thread::Sleep(0.01);
@@ -335,9 +336,9 @@ TEST_F(AsyncOperationBindings, AMainThreadCollectionPassesWhileTheLoadingThreadI
     bool collected = false;
     std::thread watchdog([&] {
         std::unique_lock<std::mutex> lock(mutex);
-        if (!changed.wait_for(lock, std::chrono::seconds(60), [&] { return collected; }))
+        if (!changed.wait_for(lock, std::chrono::seconds(Testing::ScaledSeconds(60)), [&] { return collected; }))
         {
-            fprintf(stderr, "the collection still waits for the idle loading thread after 60 s\n");
+            fprintf(stderr, "the collection still waits for the idle loading thread after %d s\n", Testing::ScaledSeconds(60));
             fflush(stderr);
             _exit(1);
         }

@@ -21,6 +21,7 @@
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
 #include "Runtime/Serialize/SerializeUtility.h"
 #include "Runtime/Utilities/FileUtilities.h"
+#include "Testing/TestTimeScale.h"
 
 namespace
 {
@@ -250,7 +251,7 @@ TEST(AssetBundle, CreateRequestsAndAsyncAssetLoads)
     }
     AssetBundleCreateRequest* request = new AssetBundleCreateRequest(bundleBytes.data(), bundleBytes.size());
     PreloadManager& preload = GetPreloadManager();
-    for (int i = 0; i < 2000 && !request->IsDone(); ++i)
+    for (int i = 0; i < 2000 * Testing::TimeScale() && !request->IsDone(); ++i)
     {
         preload.UpdatePreloadingSingleStep(false);
         Thread::Sleep(0.002);
@@ -265,7 +266,7 @@ TEST(AssetBundle, CreateRequestsAndAsyncAssetLoads)
     EXPECT_TRUE(missing->IsDone());
     missing->Release();
     PreloadManagerOperation* load = QueueAssetBundleAssetLoad(*bundle, "assets/hero.prefab");
-    for (int i = 0; i < 2000 && !load->IsDone(); ++i)
+    for (int i = 0; i < 2000 * Testing::TimeScale() && !load->IsDone(); ++i)
     {
         preload.UpdatePreloadingSingleStep(false);
         Thread::Sleep(0.002);

@@ -21,6 +21,7 @@
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/MemoryManager.h"
+#include "Testing/TestTimeScale.h"
 
 // Every start-up runs in a re-executed child process: class registration and the engine's
 // one-time set-up happen once per process. The child prints to standard error so the parent can
@@ -230,7 +231,7 @@ namespace
     bool SwitchToSecondLevel()
     {
         PreloadLevelOperation* operation = QueueLevelLoad(EngineString("level0"), EngineString("sharedassets1.assets"), 1, 0, false);
-        for (int frame = 0; frame < 500 && !operation->IsDone(); ++frame)
+        for (int frame = 0; frame < 500 * Testing::TimeScale() && !operation->IsDone(); ++frame)
         {
             PlayerLoop();
             Thread::Sleep(0.002);

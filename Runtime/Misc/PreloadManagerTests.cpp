@@ -10,6 +10,7 @@
 #include "Runtime/Misc/EngineClassesTestSupport.h"
 #include "Runtime/Misc/PreloadLevelOperation.h"
 #include "Runtime/Misc/PreloadManager.h"
+#include "Testing/TestTimeScale.h"
 
 namespace
 {
@@ -100,7 +101,7 @@ void OnCleanup(void* userData)
 template<class Condition>
 bool StepUntil(PreloadManager& manager, Condition condition)
 {
-    for (int i = 0; i < 2000 && !condition(); ++i)
+    for (int i = 0; i < 2000 * Testing::TimeScale() && !condition(); ++i)
     {
         manager.UpdatePreloadingSingleStep(false);
         Thread::Sleep(0.001);

@@ -18,6 +18,7 @@
 #include "Runtime/Serialize/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFileTestSupport.h"
+#include "Testing/TestTimeScale.h"
 
 namespace
 {
@@ -60,7 +61,7 @@ Transform& TransformOf(Kesto::GameObject& gameObject)
 // Loads through the preload manager as the player loop would, one frame at a time.
 void RunFramesUntilDone(PreloadLevelOperation* operation)
 {
-    for (int frame = 0; frame < 3000 && !operation->IsDone(); ++frame)
+    for (int frame = 0; frame < 3000 * Testing::TimeScale() && !operation->IsDone(); ++frame)
     {
         GetPreloadManager().UpdatePreloading();
         Thread::Sleep(0.001);
@@ -234,7 +235,7 @@ void SingleLoadKeepsMarkedObjects(const std::string& folder)
     ConsoleLines console;
     PreloadLevelOperation* operation = QueueLevelLoad(EngineString("level0"), EngineString("sharedassets1.assets"), 1, kLoadLevelSingle, false);
     operation->SetAllowSceneActivation(false);
-    for (int frame = 0; frame < 3000 && operation->GetProgress() < 0.9f; ++frame)
+    for (int frame = 0; frame < 3000 * Testing::TimeScale() && operation->GetProgress() < 0.9f; ++frame)
     {
         GetPreloadManager().UpdatePreloading();
         Thread::Sleep(0.001);

@@ -15,6 +15,7 @@
 #include "Runtime/Network/MasterServerTestSupport.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkTestSupport.h"
+#include "Testing/TestTimeScale.h"
 
 using NetworkKit::BitStream;
 using NetworkKit::Packet;
@@ -44,10 +45,11 @@ namespace
             return client;
         }
 
-        // Updates the client, the service and the server until done or the time is over.
+        // Updates the client, the service and the server until done or the time (times the build's
+        // time scale) is over.
         bool PumpClient(MasterServerInterface* client, uint64_t milliseconds, const std::function<bool()>& done)
         {
-            const uint64_t end = NetworkKit::GetTimeMs() + milliseconds;
+            const uint64_t end = NetworkKit::GetTimeMs() + milliseconds * uint64_t(Testing::TimeScale());
             while (!done() && NetworkKit::GetTimeMs() < end)
             {
                 client->NetworkUpdate();

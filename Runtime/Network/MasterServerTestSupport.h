@@ -10,6 +10,7 @@
 #include "Runtime/Network/MasterServerInterface.h"
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkTestSupport.h"
+#include "Testing/TestTimeScale.h"
 
 // A network manager and the master server client in their slots, on a wall clock the test sets,
 // and a master server on 127.0.0.1 that the client points at.
@@ -47,10 +48,11 @@ protected:
         DestroyObjectImmediate(m_Network);
     }
 
-    // Runs the manager, the client and the service until done answers true, five seconds at most.
+    // Runs the manager, the client and the service until done answers true, five seconds at most
+    // (times the build's time scale).
     bool PumpUntil(const std::function<bool()>& done)
     {
-        const uint64_t end = NetworkKit::GetTimeMs() + 5000;
+        const uint64_t end = NetworkKit::GetTimeMs() + 5000u * uint64_t(Testing::TimeScale());
         while (NetworkKit::GetTimeMs() < end)
         {
             m_Network->NetworkUpdate();

@@ -17,6 +17,7 @@
 #include "Runtime/Network/NetworkView.h"
 #include "Platform/NetworkKit/DatagramCommands.h"
 #include "Platform/NetworkKit/SecureChannel.h"
+#include "Testing/TestTimeScale.h"
 
 // A server manager on 127.0.0.1 and raw kit peers that speak to it as an attacker would: every
 // error a peer causes is told a few times and then counted, and network instantiation takes only
@@ -145,9 +146,15 @@ namespace
                         peer->HandleCall(*packet);
                 }
         }
-        bool PumpUntil(const std::function<bool()>& done, int milliseconds = 10000)
+        // Pumps until the condition holds, for at most ten seconds (times the build's time scale).
+        bool PumpUntil(const std::function<bool()>& done) { return PumpWithin(done, 10000u * uint64_t(Testing::TimeScale())); }
+        void PumpFor(int milliseconds)
         {
-            const uint64_t end = NetworkKit::GetTimeMs() + uint64_t(milliseconds);
+            PumpWithin([] { return false; }, uint64_t(milliseconds));
+        }
+        bool PumpWithin(const std::function<bool()>& done, uint64_t milliseconds)
+        {
+            const uint64_t end = NetworkKit::GetTimeMs() + milliseconds;
             while (NetworkKit::GetTimeMs() < end)
             {
                 Pump();
@@ -156,10 +163,6 @@ namespace
                 NetworkKit::SleepMs(1);
             }
             return false;
-        }
-        void PumpFor(int milliseconds)
-        {
-            PumpUntil([] { return false; }, milliseconds);
         }
 
         // A raw client that went through the handshake; its address as the server sees it.

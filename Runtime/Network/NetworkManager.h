@@ -158,7 +158,7 @@ const int kReservedServerViewIDBatches = 1 << 20;
 // second; one address at full speed takes at most 90,000 batches a day, so the players' part of
 // the space (9,688,842 batches) lasts 107 days against one such address and a day against 100.
 // A request beyond the share waits; the waiting player of the address that took the fewest of
-// late is served first.
+// late is served first, a new player starting from what the address's departed players took.
 const double kViewIDBatchesPerSecondPerHost = 1.0;
 const double kMostViewIDBatchesPerHost = 3600.0;
 
@@ -302,8 +302,8 @@ public:
     void OnRequestViewIDBatch(const NetworkKit::Packet& sender);
     // A player's request for a batch, from its address's share: the batch when it is given at
     // once; -1 when the request waits (it is answered as the share refills) or is refused
-    // (through the fault record).
-    int RequestViewIDBatch(const ConnectedPlayer& player);
+    // (through the fault record). The handshake's requests are joining: they come in one turn.
+    int RequestViewIDBatch(const ConnectedPlayer& player, bool joining = false);
     // Sends the waiting requests their batches as the shares allow.
     void ServeWaitingViewIDBatchRequests();
     // A new batch for a player within its own share and outside the server's reserve, whatever

@@ -13,6 +13,7 @@
 #include "Runtime/Network/NetworkManager.h"
 #include "Runtime/Network/NetworkTestSupport.h"
 #include "Runtime/Network/NetworkProtocol.h"
+#include "Testing/TestTimeScale.h"
 
 using NetworkKit::BitStream;
 using NetworkKit::Packet;
@@ -42,10 +43,11 @@ namespace
             m_Made.push_back(&manager);
             return manager;
         }
-        // Runs every manager's frame until the condition holds (at most five seconds).
+        // Runs every manager's frame until the condition holds (at most five seconds, times the
+        // build's time scale).
         bool PumpUntil(const std::function<bool()>& done)
         {
-            const uint64_t end = NetworkKit::GetTimeMs() + 5000;
+            const uint64_t end = NetworkKit::GetTimeMs() + 5000u * uint64_t(Testing::TimeScale());
             while (NetworkKit::GetTimeMs() < end)
             {
                 for (NetworkManager* manager : m_Made)

@@ -159,13 +159,13 @@ int NetworkManager::GrantViewIDBatch(const ConnectedPlayer& player)
     return -1;
 }
 
-int NetworkManager::RequestViewIDBatch(const ConnectedPlayer& player)
+int NetworkManager::RequestViewIDBatch(const ConnectedPlayer& player, bool joining)
 {
     // A request refused for good takes nothing from the share.
     int limit = 0;
     if (ViewIDBatchRefusal(player.playerIndex, limit) != nullptr)
         return GrantViewIDBatch(player);
-    const ViewIDBatchShares::Outcome outcome = m_ViewIDBatchShares.Request(player.address.binaryAddress, player.playerIndex, m_WallClock());
+    const ViewIDBatchShares::Outcome outcome = m_ViewIDBatchShares.Request(player.address.binaryAddress, player.playerIndex, m_WallClock(), joining);
     if (outcome == ViewIDBatchShares::kGranted)
         return GrantViewIDBatch(player);
     if (outcome == ViewIDBatchShares::kWaiting)
@@ -692,7 +692,7 @@ void NetworkManager::RegisterClient(const SystemAddress& address, const std::str
     // Those the address's share cannot give at once follow as it refills.
     for (int i = 0; i < count; ++i)
     {
-        const int batch = RequestViewIDBatch(player);
+        const int batch = RequestViewIDBatch(player, true);
         if (batch >= 0)
             batches.push_back(batch);
     }
@@ -752,7 +752,7 @@ void NetworkManager::ClientLeft(const SystemAddress& address)
         // does what its address's share gave it (a player ID is never given again).
         m_ViewIDPool.ForgetPlayer(player.playerIndex);
         m_ViewIDBatchesOfPlayer.erase(player.playerIndex);
-        m_ViewIDBatchShares.ForgetPlayer(player.address.binaryAddress, player.playerIndex);
+        m_ViewIDBatchShares.ForgetPlayer(player.address.binaryAddress, player.playerIndex, m_WallClock());
         SendToEveryone(kOnPlayerDisconnected, player.playerIndex);
         m_UsedInitIndexes.reset(size_t(player.initIndex));
         for (NetworkView* view : m_AllViews)

@@ -16,6 +16,7 @@
 #include "Runtime/Network/NetworkView.h"
 #include "Runtime/Network/PeerFaultRecord.h"
 #include "Runtime/Network/StatePacker.h"
+#include "Testing/TestTimeScale.h"
 
 using namespace ScriptingTests;
 using NetworkKit::BitStream;
@@ -169,7 +170,7 @@ namespace
     std::unique_ptr<NetworkKit::Packet> Await(NetworkManager& manager, NetworkKit::Peer& peer, int number, int milliseconds = 3000,
         NetworkKit::Peer* sender = nullptr)
     {
-        const uint64_t end = NetworkKit::GetTimeMs() + uint64_t(milliseconds);
+        const uint64_t end = NetworkKit::GetTimeMs() + uint64_t(milliseconds) * uint64_t(Testing::TimeScale());
         while (NetworkKit::GetTimeMs() < end)
         {
             if (sender != nullptr)

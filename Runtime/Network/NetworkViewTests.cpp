@@ -18,6 +18,7 @@
 #include "Runtime/Network/NetworkTestSupport.h"
 #include "Runtime/Network/NetworkView.h"
 #include "Runtime/Network/StatePacker.h"
+#include "Testing/TestTimeScale.h"
 
 using NetworkKit::BitStream;
 using NetworkKit::Packet;
@@ -299,7 +300,7 @@ TEST_F(NetworkViewTest, APlayersStatesBeyondTheBoundsOfItsInstantiationsAreRefus
     const float good[3] = { 1e7f, -4, 5 }, turned[4] = { 0, 0.70710677f, 0, 0.70710677f }, scaled[3] = { 1e5f, -2, 0 };
     client.Send(TransformState(kStateUpdateInitial, own, good, turned, scaled, true), NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0,
         m_ServerSeen, false);
-    const uint64_t end = NetworkKit::GetTimeMs() + 5000;
+    const uint64_t end = NetworkKit::GetTimeMs() + 5000u * uint64_t(Testing::TimeScale());
     while (m_Transform->GetLocalPosition().x != 1e7f && NetworkKit::GetTimeMs() < end)
     {
         m_Manager->NetworkUpdate();
@@ -331,7 +332,7 @@ TEST_F(NetworkViewTest, AClientTakesStatesOnlyFromItsServerForViewsItDoesNotOwn)
     for (int32_t value : { 1, 0, 1, 50, 2, 1, 2 })
         reply.WriteInt32(value);
     server->Send(reply, NetworkKit::kHighPriority, NetworkKit::kReliableOrdered, 0, init->systemAddress, false);
-    const uint64_t end = NetworkKit::GetTimeMs() + 3000;
+    const uint64_t end = NetworkKit::GetTimeMs() + 3000u * uint64_t(Testing::TimeScale());
     while (!m_Manager->IsClient() && NetworkKit::GetTimeMs() < end)
     {
         m_Manager->NetworkUpdate();

@@ -6,11 +6,17 @@
 namespace
 {
     const double kTakenDecaySeconds = 60.0;
+}
 
-    double Decayed(double batches, double at, double now)
-    {
-        return now > at ? batches * std::exp((at - now) / kTakenDecaySeconds) : batches;
-    }
+double ViewIDBatchShares::Taken::At(double now) const
+{
+    return now > at ? batches * std::exp((at - now) / kTakenDecaySeconds) : batches;
+}
+
+void ViewIDBatchShares::Taken::Add(double more, double now)
+{
+    batches = At(now) + more;
+    at = now;
 }
 
 void ViewIDBatchShares::Reset(const Limits& limits)
@@ -29,11 +35,25 @@ void ViewIDBatchShares::Refill(Share& share, double now) const
     share.refilledAt = now;
 }
 
-void ViewIDBatchShares::NoteTaken(Share& share, int playerID, double now) const
+void ViewIDBatchShares::Player::Give(double now)
 {
-    Taken& taken = share.taken[playerID];
-    taken.batches = Decayed(taken.batches, taken.at, now) + 1.0;
-    taken.at = now;
+    taken.Add(1.0, now);
+    if (joiningWaiting > 0)
+    {
+        --joiningWaiting;
+        joining.Add(1.0, now);
+    }
+}
+
+ViewIDBatchShares::Player& ViewIDBatchShares::PlayerOf(Share& share, int playerID, double now) const
+{
+    const auto found = share.players.find(playerID);
+    if (found != share.players.end())
+        return found->second;
+    // A full-speed player holds about a minute of the refill: a newcomer starts at most there.
+    Player& player = share.players[playerID];
+    player.start.Add(std::min(share.departed.At(now), m_Limits.perSecond * kTakenDecaySeconds / 2), now);
+    return player;
 }
 
 size_t ViewIDBatchShares::NextWaiter(const Share& share, double now) const
@@ -42,8 +62,8 @@ size_t ViewIDBatchShares::NextWaiter(const Share& share, double now) const
     double fewest = 0;
     for (size_t i = 0; i < share.waiters.size(); ++i)
     {
-        const auto found = share.taken.find(share.waiters[i].playerID);
-        const double taken = found != share.taken.end() ? Decayed(found->second.batches, found->second.at, now) : 0.0;
+        const auto found = share.players.find(share.waiters[i].playerID);
+        const double taken = found != share.players.end() ? found->second.Rank(now) : 0.0;
         if (i == 0 || taken < fewest)
         {
             next = i;
@@ -84,28 +104,31 @@ void ViewIDBatchShares::ForgetFullShares(double now)
     }
 }
 
-ViewIDBatchShares::Outcome ViewIDBatchShares::Request(uint32_t host, int playerID, double now)
+ViewIDBatchShares::Outcome ViewIDBatchShares::Request(uint32_t host, int playerID, double now, bool joining)
 {
     Share& share = ShareOf(host, now);
+    Player& player = PlayerOf(share, playerID, now);
     if (share.waiters.empty() && share.batches >= 1.0)
     {
         share.batches -= 1.0;
-        NoteTaken(share, playerID, now);
+        player.taken.Add(1.0, now);
+        if (joining)
+            player.joining.Add(1.0, now);
         return kGranted;
     }
-    for (Waiter& waiter : share.waiters)
-        if (waiter.playerID == playerID)
-        {
-            if (waiter.requests >= m_Limits.waitingPerPlayer)
-                return kTooManyWaiting;
-            ++waiter.requests;
-            ++m_Waiting;
-            return kWaiting;
-        }
-    if (m_Limits.waitingPerPlayer <= 0)
+    Waiter* waiter = nullptr;
+    for (Waiter& each : share.waiters)
+        if (each.playerID == playerID)
+            waiter = &each;
+    if (waiter == nullptr ? m_Limits.waitingPerPlayer <= 0 : waiter->requests >= m_Limits.waitingPerPlayer)
         return kTooManyWaiting;
-    share.waiters.push_back({ playerID, 1 });
+    if (waiter == nullptr)
+        share.waiters.push_back({ playerID, 1 });
+    else
+        ++waiter->requests;
     ++m_Waiting;
+    if (joining)
+        ++player.joiningWaiting;
     return kWaiting;
 }
 
@@ -124,11 +147,16 @@ void ViewIDBatchShares::ServeWaiting(double now, const std::function<bool(int)>&
             if (--share.waiters[next].requests == 0)
                 share.waiters.erase(share.waiters.begin() + long(next));
             --m_Waiting;
-            if (serve(playerID))
-            {
+            const bool given = serve(playerID);
+            if (given)
                 share.batches -= 1.0;
-                NoteTaken(share, playerID, now);
-            }
+            const auto player = share.players.find(playerID);
+            if (player == share.players.end())
+                continue;
+            if (given)
+                player->second.Give(now);
+            else if (player->second.joiningWaiting > 0)
+                --player->second.joiningWaiting;
         }
     }
 }
@@ -144,12 +172,18 @@ int ViewIDBatchShares::GetWaiting(uint32_t host, int playerID) const
     return 0;
 }
 
-void ViewIDBatchShares::ForgetPlayer(uint32_t host, int playerID)
+void ViewIDBatchShares::ForgetPlayer(uint32_t host, int playerID, double now)
 {
     const auto found = m_Shares.find(host);
     if (found == m_Shares.end())
         return;
-    found->second.taken.erase(playerID);
+    Share& share = found->second;
+    const auto player = share.players.find(playerID);
+    if (player != share.players.end())
+    {
+        share.departed.Add(player->second.taken.At(now), now);
+        share.players.erase(player);
+    }
     std::vector<Waiter>& waiters = found->second.waiters;
     for (auto it = waiters.begin(); it != waiters.end(); ++it)
         if (it->playerID == playerID)
@@ -158,6 +192,15 @@ void ViewIDBatchShares::ForgetPlayer(uint32_t host, int playerID)
             waiters.erase(it);
             return;
         }
+}
+
+double ViewIDBatchShares::GetTaken(uint32_t host, int playerID, double now) const
+{
+    const auto share = m_Shares.find(host);
+    if (share == m_Shares.end())
+        return 0;
+    const auto player = share->second.players.find(playerID);
+    return player != share->second.players.end() ? player->second.At(now) : 0.0;
 }
 
 double ViewIDBatchShares::GetAvailable(uint32_t host, double now) const

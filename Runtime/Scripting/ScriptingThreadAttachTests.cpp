@@ -10,6 +10,7 @@
 #include "Runtime/Mono/MonoRuntimeCallScope.h"
 #include "Runtime/Mono/ScriptingTestSupport.h"
 #include "Runtime/Scripting/ScriptingThreadAttach.h"
+#include "Testing/TestTimeScale.h"
 
 using namespace ScriptingTests;
 
@@ -123,7 +124,7 @@ TEST_F(ScriptingThreadAttach, ACollectionReturnsWhileADetachedThreadWaitsInNativ
     // A hang here would stop the whole program; the watchdog turns it into a failure.
     std::atomic<bool> collected(false);
     std::thread watchdog([&] {
-        for (int i = 0; i < 600 && !collected.load(); ++i)
+        for (int i = 0; i < 600 * Testing::TimeScale() && !collected.load(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         if (!collected.load())
         {

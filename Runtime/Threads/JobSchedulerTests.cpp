@@ -6,6 +6,7 @@
 #include <vector>
 #include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Testing/TestTimeScale.h"
 
 namespace
 {
@@ -193,7 +194,7 @@ namespace
         int group = scheduler.BeginGroup(1);
         if (!scheduler.SubmitJob(group, BlockUntilReleased, &blocker, nullptr))
             return false;
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(Testing::ScaledSeconds(10));
         while (!blocker.started.load() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::yield();
         const bool started = blocker.started.load();
@@ -210,7 +211,7 @@ TEST(JobScheduler, WaiterRunsItsOwnGroupWhenWorkersAreBusy)
     int busy = scheduler.BeginGroup(1);
     ASSERT_TRUE(scheduler.SubmitJob(busy, BlockUntilReleased, &blocker, nullptr));
     // The only worker takes the blocking job (it must not be left for the waiter).
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(Testing::ScaledSeconds(10));
     while (!blocker.started.load() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
     ASSERT_TRUE(blocker.started.load());
@@ -257,12 +258,13 @@ namespace
         std::atomic<int> arrived{ 0 };
         int expected = 0;
     };
-    // Waits up to ten seconds for every job of the meeting to be running at once.
+    // Waits up to ten seconds (times the build's time scale) for every job of the meeting to be
+    // running at once.
     int MeetTheOthers(void* data)
     {
         Meeting* meeting = static_cast<Meeting*>(data);
         meeting->arrived.fetch_add(1);
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(Testing::ScaledSeconds(10));
         while (meeting->arrived.load() < meeting->expected && std::chrono::steady_clock::now() < deadline)
             std::this_thread::yield();
         return 0;
@@ -284,7 +286,7 @@ TEST(JobScheduler, EveryWorkerWakesForABatchSubmittedWhileAllSleep)
         int group = scheduler.BeginGroup(workers);
         for (int i = 0; i < workers; ++i)
             ASSERT_TRUE(scheduler.SubmitJob(group, MeetTheOthers, &meeting, nullptr));
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(Testing::ScaledSeconds(10));
         while (meeting.arrived.load() < workers && std::chrono::steady_clock::now() < deadline)
             std::this_thread::yield();
         EXPECT_EQ(meeting.arrived.load(), workers) << attempt;

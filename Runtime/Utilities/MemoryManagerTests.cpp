@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/BaseAllocator.h"
@@ -453,7 +454,10 @@ namespace
                 {
                     for (MemoryLabel label : { kMemDefault, kMemNewDelete, kMemStaticString, kMemTexture })
                         FreeWithLabel(AllocateWithLabel(64, 16, label, 0, __FILE__, __LINE__), label);
-                    exit(0);
+                    // Not exit: the libraries' finalizers would free into the C library's (or a
+                    // sanitizer's) allocator, whose lock the hammering thread may have held at the
+                    // fork. Only the engine's allocators are the test's.
+                    _exit(0);
                 },
                 ::testing::ExitedWithCode(0), "");
         }

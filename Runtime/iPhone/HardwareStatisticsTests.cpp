@@ -8,6 +8,7 @@
 #include "Runtime/iPhone/HardwareStatistics.h"
 #include "Runtime/iPhone/iPhonePlayerPrefs.h"
 #include "Runtime/iPhone/iPhoneWWW.h"
+#include "Testing/TestTimeScale.h"
 
 namespace
 {
@@ -45,7 +46,7 @@ protected:
     void TearDown() override
     {
         ReleaseStatsRequest(m_Holder);
-        PlatformNet::WaitForAllTransfers(5.0);
+        PlatformNet::WaitForAllTransfers(5.0 * Testing::TimeScale());
         GetHardwareStatisticsSettings() = m_Saved;
         iPhone::PlayerPrefs::DeleteAll();
         SetCreateWWWFunction(&CreateLocalWWW);

@@ -13,6 +13,7 @@
 #include "Runtime/Scripting/ScriptingMethod.h"
 #include "Runtime/Scripting/ScriptingStrings.h"
 #include "Runtime/iPhone/iPhoneWWW.h"
+#include "Testing/TestTimeScale.h"
 
 using namespace ScriptingTests;
 using namespace PlatformNet;
@@ -88,7 +89,7 @@ protected:
     std::string FramesUntilLogged(int& frames)
     {
         std::string log;
-        for (frames = 0; frames < 1000 && log.empty(); ++frames)
+        for (frames = 0; frames < 1000 * Testing::TimeScale() && log.empty(); ++frames)
         {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             log = Frame();
@@ -182,7 +183,7 @@ TEST_F(DownloadCoroutines, StoppedCoroutinesAreNotResumedByTheirFinishedDownload
         EXPECT_EQ(0, GetActiveCoroutineCount(*m_Behaviour));
         EXPECT_EQ(0u, m_Calls->GetQueueSize());
         std::string log;
-        for (int frame = 0; frame < 1000 && !LastDone(); ++frame)
+        for (int frame = 0; frame < 1000 * Testing::TimeScale() && !LastDone(); ++frame)
         {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             log += Frame();

@@ -10,6 +10,7 @@
 #include "Runtime/Misc/WWWLocal.h"
 #include "Runtime/iPhone/iPhoneWWW.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Testing/TestTimeScale.h"
 
 using namespace PlatformNet;
 
@@ -244,7 +245,7 @@ TEST(iPhoneWWW, CancelAndReleaseEndARunningDownload)
     }));
     iPhoneWWW* www = static_cast<iPhoneWWW*>(CreateIPhoneWWW(server.URL("/slow").c_str(), nullptr, 0, nullptr, false, 0, 0));
     EXPECT_FALSE(www->IsDone());
-    for (int i = 0; i < 1000 && www->GetSize() == 0; ++i)
+    for (int i = 0; i < 1000 * Testing::TimeScale() && www->GetSize() == 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     EXPECT_GT(www->GetProgress(), 0.0f);
     EXPECT_LT(www->GetProgress(), 1.0f);
@@ -260,7 +261,7 @@ TEST(iPhoneWWW, CancelAndReleaseEndARunningDownload)
     WWW* dropped = CreateIPhoneWWW(server.URL("/slow").c_str(), nullptr, 0, nullptr, false, 0, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     dropped->Release();
-    EXPECT_TRUE(WaitForAllTransfers(5.0));
+    EXPECT_TRUE(WaitForAllTransfers(5.0 * Testing::TimeScale()));
 }
 
 TEST(iPhoneWWW, FileURLsAndRefusedSchemes)
@@ -340,5 +341,5 @@ TEST(iPhoneWWW, DownloadsCancelledWhileTheirTransferRuns)
             EXPECT_EQ(60000u, www->GetSize());
         www->Release();
     }
-    EXPECT_TRUE(WaitForAllTransfers(10.0));
+    EXPECT_TRUE(WaitForAllTransfers(10.0 * Testing::TimeScale()));
 }
