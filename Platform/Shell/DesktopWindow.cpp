@@ -146,6 +146,14 @@ bool DesktopWindow::HasPendingEvents() const
     return IsDisplayOpen() && XEventsQueued(s_Display, QueuedAfterReading) > 0;
 }
 
+void DesktopWindow::ProcessCloseRequests()
+{
+    XEvent event;
+    while (IsDisplayOpen() && m_Window != 0 && XCheckTypedWindowEvent(s_Display, m_Window, ClientMessage, &event))
+        if ((unsigned long)event.xclient.data.l[0] == m_DeleteAtom && m_Events.closeRequested)
+            m_Events.closeRequested();
+}
+
 void DesktopWindow::ProcessEvents()
 {
     // Reading may find the connection closed: XPending then reports it through the handlers.
