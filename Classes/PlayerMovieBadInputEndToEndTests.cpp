@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 // Through the real player entry, on the stepped clock: the sample's movie script plays a movie
 // that is not one, is damaged or cut, uses a codec movies may not, claims frames beyond the
-// limit, is a playlist, or comes from a server that fails, sends garbage or stalls. Each says why
+// limit, is a playlist, a folder or a pipe, or comes from a server that fails, sends garbage,
+// stalls or redirects in a loop. Each says why
 // in one line naming the movie, ends as a played movie does, and the engine runs again; the
 // player quits cleanly.
 
@@ -43,7 +45,7 @@ namespace
         return movie;
     }
 
-    enum Served { kRawFile, kNotFound, kGarbage, kStalls };
+    enum Served { kRawFile, kNotFound, kGarbage, kStalls, kRedirectLoop };
 
     struct BadMovie
     {
@@ -84,8 +86,13 @@ namespace
         {
             s_Path = movie.file;
             s_URL = "file://" + data + "/Raw/" + movie.file;
-            if (std::string(movie.name) != "missing")
-                std::ofstream(data + "/Raw/" + movie.file, std::ios::binary) << movie.bytes;
+            const std::string path = data + "/Raw/" + movie.file;
+            if (std::string(movie.name) == "folder")
+                mkdir(path.c_str(), 0700);
+            else if (std::string(movie.name) == "pipe")
+                mkfifo(path.c_str(), 0600);
+            else if (std::string(movie.name) != "missing")
+                std::ofstream(path, std::ios::binary) << movie.bytes;
         }
         else
         {
@@ -97,6 +104,12 @@ namespace
                 {
                     response.status = 404;
                     response.reason = "Not Found";
+                }
+                else if (movie.served == kRedirectLoop)
+                {
+                    response.status = 302;
+                    response.reason = "Found";
+                    response.headers.push_back({ "Location", server.URL(std::string("/") + movie.file) });
                 }
                 else if (movie.served == kStalls)
                 {
@@ -153,7 +166,10 @@ INSTANTIATE_TEST_SUITE_P(Runs, PlayerMovieBadInputEndToEnd, ::testing::Values(
     BadMovie { "url-not-found", "intro.mp4", "no such movie", kNotFound,
         "cannot be played: it could not be fetched as a movie (Server returned 404 Not Found)", 20 },
     BadMovie { "url-garbage", "intro.mp4", std::string(30000, '\x5a'), kGarbage, "cannot be played: it could not be fetched as a movie", 20 },
-    BadMovie { "url-stalls", "intro.mp4", ReadFixture("colours-h264-aac.mp4"), kStalls, "cannot be played: no data came for 10 s", 20 }),
+    BadMovie { "url-stalls", "intro.mp4", ReadFixture("colours-h264-aac.mp4"), kStalls, "cannot be played: no data came for 10 s", 20 },
+    BadMovie { "folder", "intro.mp4", "", kRawFile, "cannot be played: it is a folder, not a movie file", 20 },
+    BadMovie { "pipe", "intro.mp4", "", kRawFile, "cannot be played: it is a pipe, not a movie file", 20 },
+    BadMovie { "url-redirect-loop", "intro.mp4", "", kRedirectLoop, "cannot be played: its server redirects it in a loop (9 redirects, and no movie)", 20 }),
     [](const ::testing::TestParamInfo<BadMovie>& info) {
         std::string name = info.param.name;
         std::replace(name.begin(), name.end(), '-', '_');

@@ -195,6 +195,18 @@ void LoopbackHTTPServer::HandleConnection(int fd)
                 return; // stopping
         }
     }
+    // A client that stops reading an endless body but keeps its connection does not hold the server.
+    if (response.moreBody)
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof(timeout));
+    while (response.moreBody)
+    {
+        pollfd wake = {m_WakePipe[0], POLLIN, 0};
+        if (::poll(&wake, 1, response.pieceDelayMilliseconds) > 0)
+            return; // stopping
+        const std::string more = response.moreBody();
+        if (more.empty() || !SendAll(fd, more.data(), more.size()))
+            break;
+    }
     ::shutdown(fd, SHUT_WR);
 }
 }

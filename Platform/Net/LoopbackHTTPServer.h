@@ -38,6 +38,9 @@ namespace PlatformNet
         // The body goes out in pieces of this size with a pause between them (0: all at once).
         size_t pieceSize = 0;
         int pieceDelayMilliseconds = 0;
+        // After the body, further pieces from this (each after the pause) until it gives an empty
+        // one or the client goes: a body that never ends.
+        std::function<std::string()> moreBody;
     };
 
     // A one-connection-at-a-time HTTP/1.1 server on 127.0.0.1 with an ephemeral port, for

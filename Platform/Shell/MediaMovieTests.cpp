@@ -7,6 +7,8 @@
 #include "Platform/Shell/RunLoop.h"
 #include <gtest/gtest.h>
 #include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Platform;
 using namespace MovieTesting;
@@ -45,6 +47,13 @@ namespace
             const std::string path = ::testing::TempDir() + "media-" + name;
             std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), (std::streamsize)bytes.size());
             return path;
+        }
+        // A named pipe nothing writes to: opening it would block.
+        static std::string MakePipe(const std::string& name)
+        {
+            const std::string path = ::testing::TempDir() + "media-" + name;
+            unlink(path.c_str());
+            return mkfifo(path.c_str(), 0600) == 0 ? path : std::string();
         }
         static std::string WriteText(const std::string& name, const std::string& text)
         {
@@ -182,6 +191,7 @@ TEST_F(MediaMovieTest, BadFilesFailWithOneLineNamingTheMovieAndTheReason)
     const Case cases[] = {
         { "missing", "/no/such/movie.mp4", "The requested URL was not found on this server." },
         { "folder", ::testing::TempDir(), "is a folder, not a movie file" },
+        { "pipe", MakePipe("pipe.mp4"), "is a pipe, not a movie file" },
         { "empty", WriteFile("empty.mp4", {}), "not a movie" },
         { "garbage", WriteFile("garbage.mp4", garbage), "not a movie" },
         { "text", WriteText("text.mp4", "This is not a movie at all.\n"), "not a movie" },

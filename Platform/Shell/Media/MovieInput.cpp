@@ -41,6 +41,24 @@ namespace Media
             return text;
         }
 
+        // "12 bytes", "3.4 MB".
+        std::string Amount(long long bytes)
+        {
+            if (bytes < 10000)
+                return std::to_string(bytes) + " bytes";
+            const char* const units[] = { "KB", "MB", "GB", "TB" };
+            double value = bytes / 1000.0;
+            int unit = 0;
+            while (value >= 1000.0 && unit < 3)
+            {
+                value /= 1000.0;
+                ++unit;
+            }
+            char text[32];
+            std::snprintf(text, sizeof(text), "%.1f %s", value, units[unit]);
+            return text;
+        }
+
         bool Contains(const std::string& text, const char* what)
         {
             return text.find(what) != std::string::npos;
@@ -56,8 +74,9 @@ namespace Media
                 return "the server's certificate is not trusted (" + secure + ")";
             if (!secure.empty())
                 return "no secure connection could be made (" + secure + "): the server may not speak https at that address";
-            if (Contains(log.LastError(), "Protocol") && Contains(log.LastError(), "not on whitelist"))
-                return "it leads to a place a network movie may not be read from (" + log.LastError() + ")";
+            // The HTTP layer refuses, without a word, to follow a redirect out of http and https.
+            if (result == AVERROR(EINVAL) && log.Redirects() > 0)
+                return "its server redirects it to a place a network movie may not be read from (only http and https are)";
             return "it could not be fetched as a movie (" + ErrorText(result) + ")";
         }
 
@@ -212,11 +231,11 @@ namespace Media
         if (S_ISREG(status.st_mode))
             return true;
         if (S_ISDIR(status.st_mode))
-            error = source.path + " is a folder, not a movie file";
+            error = "it is a folder, not a movie file";
         else if (S_ISFIFO(status.st_mode))
-            error = source.path + " is a pipe, not a movie file";
+            error = "it is a pipe, not a movie file";
         else
-            error = source.path + " is not a file a movie can be read from";
+            error = "it is a device or a socket, not a movie file";
         return false;
     }
 
@@ -259,8 +278,7 @@ namespace Media
         if (!OpenStreams(source, log, error) || m_OpenTimedOut)
         {
             if (m_OpenTimedOut)
-                error = "it did not open within " + Seconds(limits.openSeconds) + " (" + std::to_string(BytesRead()) +
-                    " bytes came)";
+                error = "it did not open within " + Seconds(limits.openSeconds) + " (" + Amount(BytesRead()) + " came)";
             Close();
             m_OpenDeadline = 0.0;
             return false;

@@ -68,7 +68,7 @@ namespace Media
                 ++log->m_Redirects;
             return;
         }
-        if (level > AV_LOG_ERROR)
+        if (level > AV_LOG_ERROR || std::strcmp(name, "tls") != 0)
             return;
         char text[256];
         std::vsnprintf(text, sizeof(text), format, args);
@@ -77,7 +77,7 @@ namespace Media
             text[--length] = '\0';
         if (length == 0)
             return;
-        (std::strcmp(name, "tls") == 0 ? log->m_SecureError : log->m_LastError) = text;
+        log->m_SecureError = text;
     }
 }
 }

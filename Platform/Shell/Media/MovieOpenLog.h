@@ -24,9 +24,8 @@ namespace Media
 
         // Redirect answers (3xx) seen.
         int Redirects() const { return m_Redirects; }
-        // The last error of the secure layer, and the last error of any other part.
+        // The last error of the secure layer.
         const std::string& SecureError() const { return m_SecureError; }
-        const std::string& LastError() const { return m_LastError; }
 
         static void Keep(void* context, int level, const char* format, void* args);
 
@@ -34,7 +33,6 @@ namespace Media
         MovieOpenLog* m_Outer = nullptr;
         int m_Redirects = 0;
         std::string m_SecureError;
-        std::string m_LastError;
     };
 }
 }
