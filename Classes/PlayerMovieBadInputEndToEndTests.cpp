@@ -60,14 +60,6 @@ namespace
 
     void PrintTo(const BadMovie& movie, std::ostream* out) { *out << movie.name; }
 
-    size_t Count(const std::string& text, const std::string& what)
-    {
-        size_t n = 0;
-        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
-            ++n;
-        return n;
-    }
-
     const BadMovie* s_Movie = nullptr;
     std::string s_Name, s_Path, s_URL;
 
@@ -132,18 +124,11 @@ namespace
                 const size_t resumed = log.find("movie: resumed at frame=", play);
                 if (resumed == std::string::npos)
                     return std::string("the engine did not run again");
-                const std::string named = "The movie " + s_URL + " ";
-                const size_t lines = Count(log, named);
+                const std::string problem = MovieLineProblem(log, s_URL, s_Movie->line, play, resumed);
+                if (!problem.empty())
+                    return problem;
                 if (s_Movie->line[0] == '\0')
-                    return lines == 0 ? SamplePlayerLogProblem(log, {}, { "Exception", "stopped:" }) : "the log names the movie: " + log.substr(log.find(named), 200);
-                if (lines != 1)
-                    return "the log names the movie " + std::to_string(lines) + " times, not once";
-                const size_t at = log.find(named);
-                const std::string line = log.substr(at + named.size(), log.find('\n', at) - at - named.size());
-                if (line.find(s_Movie->line) != 0)
-                    return "the movie's line is \"" + line + "\", not \"" + s_Movie->line + "...\"";
-                if (at < play || at > resumed)
-                    return std::string("the movie's line is not between the request and the engine's next frame");
+                    return SamplePlayerLogProblem(log, {}, { "Exception", "stopped:" });
                 return SamplePlayerLogProblem(log, {}, { "Exception" });
             },
             .passLine = "e2e: the bad movie ended", .dataFolder = data });

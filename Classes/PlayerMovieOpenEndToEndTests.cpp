@@ -133,20 +133,7 @@ namespace
                 response.pieceDelayMilliseconds = 60000;
                 break;
             default:
-            {
-                const std::string range = request.Header("range");
-                const size_t from = range.compare(0, 6, "bytes=") == 0 ? std::min(movie.size(), (size_t)strtoull(range.c_str() + 6, nullptr, 10)) : 0;
-                response.body = movie.substr(from);
-                response.headers.push_back({ "Accept-Ranges", "bytes" });
-                if (!range.empty())
-                {
-                    response.status = 206;
-                    response.reason = "Partial Content";
-                    response.headers.push_back({ "Content-Range", "bytes " + std::to_string(from) + "-" + std::to_string(movie.size() - 1) + "/" +
-                        std::to_string(movie.size()) });
-                }
-                break;
-            }
+                return PlatformNet::RangeResponse(request, movie, "video/mp4");
         }
         return response;
     }
@@ -160,14 +147,6 @@ namespace
         const std::string line = log.substr(at, log.find('\n', at) - at);
         const size_t time = line.find(" time=");
         return time == std::string::npos ? -1.0 : atof(line.c_str() + time + 6);
-    }
-
-    size_t Count(const std::string& text, const std::string& what)
-    {
-        size_t n = 0;
-        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
-            ++n;
-        return n;
     }
 
     const OpenRun* s_Run = nullptr;
@@ -207,21 +186,9 @@ namespace
             snprintf(text, sizeof(text), "the engine ran again %.2f s after the ask, not between %.2f and %.2f s", took, s_Run->fromSeconds, s_Run->toSeconds);
             return text;
         }
-        const std::string named = "The movie " + s_URL + " ";
-        const size_t lines = Count(log, named);
-        if (s_Run->line[0] == '\0' && lines != 0)
-            return "the log names the movie: " + log.substr(log.find(named), 200);
-        if (s_Run->line[0] != '\0')
-        {
-            if (lines != 1)
-                return "the log names the movie " + std::to_string(lines) + " times, not once";
-            const size_t at = log.find(named);
-            const std::string line = log.substr(at + named.size(), log.find('\n', at) - at - named.size());
-            if (line.find(s_Run->line) != 0)
-                return "the movie's line is \"" + line + "\", not \"" + s_Run->line + "...\"";
-            if (at < asked || at > resumed)
-                return std::string("the movie's line is not between the ask and the engine's next frame");
-        }
+        const std::string problem = MovieLineProblem(log, s_URL, s_Run->line, asked, resumed);
+        if (!problem.empty())
+            return problem;
         if (!s_Run->stepped && s_LongestGap > 1.0)
             return "the main thread went " + std::to_string(s_LongestGap) + " s without a frame";
         if (s_Run->requests >= 0 && s_Server != nullptr && (int)s_Server->GetRequests().size() != s_Run->requests)

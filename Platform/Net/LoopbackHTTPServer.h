@@ -43,6 +43,11 @@ namespace PlatformNet
         std::function<std::string()> moreBody;
     };
 
+    // The body whole, or from the first byte the request's range asks for (206, with its
+    // Content-Range), saying the server takes ranges: a file server's answer, which a client that
+    // seeks relies on.
+    LoopbackResponse RangeResponse(const LoopbackRequest& request, const std::string& body, const std::string& type);
+
     // A one-connection-at-a-time HTTP/1.1 server on 127.0.0.1 with an ephemeral port, for
     // tests and benchmarks that must not leave the machine. Every response closes its
     // connection.

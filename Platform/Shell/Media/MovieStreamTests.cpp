@@ -287,19 +287,7 @@ TEST(MovieStream, TheVideoAndTheSoundOfAMovieShareOneFetchAndItsSeeks)
 {
     const std::string movie = Bytes(ReadFixture("colours-h264-aac.mp4"));
     LoopbackHTTPServer server;
-    ASSERT_TRUE(server.Start([&movie](const LoopbackRequest& request) {
-        const std::string range = request.Header("range");
-        const size_t from = range.compare(0, 6, "bytes=") == 0 ? std::min(movie.size(), (size_t)strtoull(range.c_str() + 6, nullptr, 10)) : 0;
-        LoopbackResponse response = Body(movie.substr(from));
-        response.headers.push_back({ "Accept-Ranges", "bytes" });
-        if (from > 0)
-        {
-            response.status = 206;
-            response.reason = "Partial Content";
-            response.headers.push_back({ "Content-Range", "bytes " + std::to_string(from) + "-" + std::to_string(movie.size() - 1) + "/" + std::to_string(movie.size()) });
-        }
-        return response;
-    }));
+    ASSERT_TRUE(server.Start([&movie](const LoopbackRequest& request) { return PlatformNet::RangeResponse(request, movie, "video/mp4"); }));
     std::shared_ptr<MovieDemuxer> demuxer = std::make_shared<MovieDemuxer>();
     demuxer->Start(MovieSource::ForURL(server.URL("/movie.mp4")), MovieLimits());
     MovieDecoder video, sound;
