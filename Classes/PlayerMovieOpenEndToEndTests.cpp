@@ -1,6 +1,7 @@
 #include "Classes/MovieEndToEndTestSupport.h"
 #include "Classes/SamplePlayerTestSupport.h"
 #include "Platform/Net/LoopbackHTTPServer.h"
+#include "Testing/TestTimeScale.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <chrono>
@@ -121,10 +122,11 @@ namespace
                 response.pieceDelayMilliseconds = 1000;
                 break;
             case kEndless:
-                // A movie's first box, then a media box that never ends, at full speed.
+                // A movie's first box, then a media box that never ends, 64 MB a second.
                 response.sendContentLength = false;
                 response.body = movie.substr(0, BoxSize(movie)) + std::string("\0\0\0\1mdat\x7f\xff\xff\xff\xff\xff\xff\xff", 16);
                 response.moreBody = [] { return std::string(65536, '\x5a'); };
+                response.pieceDelayMilliseconds = 1;
                 break;
             case kSilent:
                 // The answer's head, then nothing.
@@ -180,16 +182,18 @@ namespace
         if (resumedAt < 0.0)
             return "the engine did not run again";
         const double took = resumedAt - askedAt;
-        if (took < s_Run->fromSeconds || took > s_Run->toSeconds)
+        // The stepped clock's times are its own; the real clock's run slower in a slower build.
+        const double latest = s_Run->stepped ? s_Run->toSeconds : s_Run->toSeconds * Testing::TimeScale();
+        if (took < s_Run->fromSeconds || took > latest)
         {
             char text[160];
-            snprintf(text, sizeof(text), "the engine ran again %.2f s after the ask, not between %.2f and %.2f s", took, s_Run->fromSeconds, s_Run->toSeconds);
+            snprintf(text, sizeof(text), "the engine ran again %.2f s after the ask, not between %.2f and %.2f s", took, s_Run->fromSeconds, latest);
             return text;
         }
         const std::string problem = MovieLineProblem(log, s_URL, s_Run->line, asked, resumed);
         if (!problem.empty())
             return problem;
-        if (!s_Run->stepped && s_LongestGap > 1.0)
+        if (!s_Run->stepped && s_LongestGap > Testing::ScaledSeconds(1))
             return "the main thread went " + std::to_string(s_LongestGap) + " s without a frame";
         if (s_Run->requests >= 0 && s_Server != nullptr && (int)s_Server->GetRequests().size() != s_Run->requests)
             return "the server was asked " + std::to_string(s_Server->GetRequests().size()) + " times, not " + std::to_string(s_Run->requests);

@@ -47,6 +47,7 @@ namespace
         LoopbackResponse response = Body(movie.substr(0, first) + std::string("\0\0\0\1mdat\x7f\xff\xff\xff\xff\xff\xff\xff", 16));
         response.sendContentLength = false;
         response.moreBody = [] { return std::string(65536, '\x5a'); };
+        response.pieceDelayMilliseconds = 1;
         return response;
     }
 
@@ -261,7 +262,7 @@ TEST(MovieStream, AnOpenGivesUpByItsDeadlineWhateverTheStreamSends)
 {
     const std::string movie = Bytes(ReadFixture("colours-h264-aac.mp4"));
     // A byte every half second (never silent for the stall limit), and a header that never ends,
-    // at full speed: a server of each, as one serves a connection at a time.
+    // 64 MB a second: a server of each, as one serves a connection at a time.
     LoopbackHTTPServer trickle, endless;
     ASSERT_TRUE(trickle.Start([&movie](const LoopbackRequest&) {
         LoopbackResponse response = Body(movie);
