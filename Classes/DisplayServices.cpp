@@ -21,6 +21,7 @@
 #include "Platform/GL/GLESContext.h"
 #include "Platform/GL/GLMultisampleShim.h"
 #include "Platform/Shell/ClassMethods.h"
+#include "Platform/Shell/MediaMovie.h"
 #include "Platform/Shell/Device.h"
 #include "Platform/Shell/NotificationCenter.h"
 #include "Platform/Shell/PlatformSettings.h"
@@ -284,11 +285,13 @@ void InstallDisplayServices()
         s_ObservingDevice = true;
     }
     InstallMovieHostServices();
+    Platform::SetMovieWaitInterruption(&MovieWaitShouldEnd);
 }
 
 void UninstallDisplayServices()
 {
     ResetShellServices();
+    Platform::SetMovieWaitInterruption(nullptr);
     SetDisplaySurfaceLookup(nullptr);
     SetDisplayBuffersReleasedHook(nullptr);
     CloseDesktopWindow();

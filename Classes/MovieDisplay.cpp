@@ -13,11 +13,14 @@
 #include "Runtime/IMGUI/GUIStyleDrawing.h"
 #include "Runtime/Input/IMGUI/GUIClip.h"
 #include "Runtime/Misc/Screenshot.h"
+#include "Runtime/Utilities/HookTableDefaults.h"
 #include "Runtime/Utilities/MemoryManager.h"
 #include "Runtime/Utilities/UTF16String.h"
 #include "Runtime/iPhone/EngineEntry.h"
 #include "Runtime/iPhone/ScreenManagerIPhone.h"
 #include "Runtime/iPhone/ShellPlayer.h"
+#include "Platform/Shell/DesktopWindow.h"
+#include "Platform/Shell/MediaMovie.h"
 #include "Platform/Shell/PlatformLog.h"
 #include <cstring>
 #include <vector>
@@ -207,6 +210,23 @@ void ReleaseFullScreenMovieTexture()
     s_Movie.uploaded = nullptr;
     s_Movie.held.reset();
     std::vector<uint8_t>().swap(s_Movie.rows);
+}
+
+bool MovieWaitShouldEnd()
+{
+    if (Platform::DesktopWindow* window = Platform::DesktopWindow::Main())
+        window->ProcessCloseRequests();
+    return GetShellPlayer().isQuitRequested != nullptr && GetShellPlayer().isQuitRequested();
+}
+
+namespace
+{
+    void ListMovieWaitAtDefault(dynamic_array<const char*>& out)
+    {
+        if (Platform::GetMovieWaitInterruption() == nullptr)
+            out.push_back("interruption");
+    }
+    KESTO_REGISTER_HOOK_TABLE(MovieWait, ListMovieWaitAtDefault);
 }
 
 bool DrawFullScreenMovieFrame()

@@ -8,3 +8,6 @@
 bool DrawFullScreenMovieFrame();
 // Releases the movie's texture (once the device goes, or a test ends).
 void ReleaseFullScreenMovieTexture();
+// Whether a wait of the main thread for a movie's data is to end now: a quit was asked, or the
+// window was closed meanwhile (taken at once, without the window's other events).
+bool MovieWaitShouldEnd();

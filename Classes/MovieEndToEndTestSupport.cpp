@@ -37,6 +37,25 @@ namespace MovieEndToEnd
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
 
+    std::string MovieLineProblem(const std::string& log, const std::string& url, const std::string& line, size_t from, size_t to)
+    {
+        const std::string named = "The movie " + url + " ";
+        size_t lines = 0;
+        for (size_t at = log.find(named); at != std::string::npos; at = log.find(named, at + named.size()))
+            ++lines;
+        const size_t at = log.find(named);
+        if (line.empty())
+            return lines == 0 ? "" : "the log names the movie: " + log.substr(at, 200);
+        if (lines != 1)
+            return "the log names the movie " + std::to_string(lines) + " times, not once";
+        const std::string said = log.substr(at + named.size(), log.find('\n', at) - at - named.size());
+        if (said.find(line) != 0)
+            return "the movie's line is \"" + said + "\", not \"" + line + "...\"";
+        if (at < from || at > to)
+            return "the movie's line is not between the ask and the engine's next frame";
+        return "";
+    }
+
     std::string ReadWavChannel(const std::string& path, int& rate, std::basic_string<short>& samples)
     {
         std::ifstream in(path, std::ios::binary);

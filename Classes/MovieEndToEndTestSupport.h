@@ -16,6 +16,10 @@ namespace MovieEndToEnd
     std::string ReadWavChannel(const std::string& path, int& rate, std::basic_string<short>& samples);
     // The frequency of samples [from, to) from their rising zero crossings, and their peak.
     double ToneOf(const std::basic_string<short>& samples, int rate, double from, double to, int& peak);
+    // What is wrong with the lines of a player's log that name the movie at the URL ("The movie URL
+    // ..."): with `line` empty there must be none; else exactly one, going on with `line`, between
+    // the log's offsets from and to. Empty when nothing is.
+    std::string MovieLineProblem(const std::string& log, const std::string& url, const std::string& line, size_t from, size_t to);
     // The amplitude of the frequency in samples [from, to), however many other sounds are mixed in.
     double LevelOf(const std::basic_string<short>& samples, int rate, double from, double to, double hz);
 }

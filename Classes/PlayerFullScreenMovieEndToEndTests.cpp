@@ -43,24 +43,7 @@ namespace
         if (source == kLoopbackURL)
         {
             const std::string bytes = MovieEndToEnd::ReadFixture(fixture);
-            // Whole, or from the first byte a range asks for.
-            server.Start([bytes](const PlatformNet::LoopbackRequest& request) {
-                PlatformNet::LoopbackResponse response;
-                const std::string range = request.Header("range");
-                size_t from = 0;
-                if (range.compare(0, 6, "bytes=") == 0)
-                    from = std::min(bytes.size(), (size_t)strtoull(range.c_str() + 6, nullptr, 10));
-                response.body = bytes.substr(from);
-                response.headers.push_back({ "Content-Type", "video/mp4" });
-                response.headers.push_back({ "Accept-Ranges", "bytes" });
-                if (!range.empty())
-                {
-                    response.status = 206;
-                    response.reason = "Partial Content";
-                    response.headers.push_back({ "Content-Range", "bytes " + std::to_string(from) + "-" + std::to_string(bytes.size() - 1) + "/" + std::to_string(bytes.size()) });
-                }
-                return response;
-            });
+            server.Start([bytes](const PlatformNet::LoopbackRequest& request) { return PlatformNet::RangeResponse(request, bytes, "video/mp4"); });
             return server.URL("/intro.mp4");
         }
         const std::string name = source == kRawWebM ? "intro.webm" : "intro.mp4";

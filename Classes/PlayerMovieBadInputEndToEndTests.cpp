@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 // Through the real player entry, on the stepped clock: the sample's movie script plays a movie
 // that is not one, is damaged or cut, uses a codec movies may not, claims frames beyond the
-// limit, is a playlist, or comes from a server that fails, sends garbage or stalls. Each says why
+// limit, is a playlist, a folder or a pipe, or comes from a server that fails, sends garbage,
+// stalls or redirects in a loop. Each says why
 // in one line naming the movie, ends as a played movie does, and the engine runs again; the
 // player quits cleanly.
 
@@ -43,7 +45,7 @@ namespace
         return movie;
     }
 
-    enum Served { kRawFile, kNotFound, kGarbage, kStalls };
+    enum Served { kRawFile, kNotFound, kGarbage, kStalls, kRedirectLoop };
 
     struct BadMovie
     {
@@ -57,14 +59,6 @@ namespace
     };
 
     void PrintTo(const BadMovie& movie, std::ostream* out) { *out << movie.name; }
-
-    size_t Count(const std::string& text, const std::string& what)
-    {
-        size_t n = 0;
-        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
-            ++n;
-        return n;
-    }
 
     const BadMovie* s_Movie = nullptr;
     std::string s_Name, s_Path, s_URL;
@@ -84,8 +78,13 @@ namespace
         {
             s_Path = movie.file;
             s_URL = "file://" + data + "/Raw/" + movie.file;
-            if (std::string(movie.name) != "missing")
-                std::ofstream(data + "/Raw/" + movie.file, std::ios::binary) << movie.bytes;
+            const std::string path = data + "/Raw/" + movie.file;
+            if (std::string(movie.name) == "folder")
+                mkdir(path.c_str(), 0700);
+            else if (std::string(movie.name) == "pipe")
+                mkfifo(path.c_str(), 0600);
+            else if (std::string(movie.name) != "missing")
+                std::ofstream(path, std::ios::binary) << movie.bytes;
         }
         else
         {
@@ -97,6 +96,12 @@ namespace
                 {
                     response.status = 404;
                     response.reason = "Not Found";
+                }
+                else if (movie.served == kRedirectLoop)
+                {
+                    response.status = 302;
+                    response.reason = "Found";
+                    response.headers.push_back({ "Location", server.URL(std::string("/") + movie.file) });
                 }
                 else if (movie.served == kStalls)
                 {
@@ -119,18 +124,11 @@ namespace
                 const size_t resumed = log.find("movie: resumed at frame=", play);
                 if (resumed == std::string::npos)
                     return std::string("the engine did not run again");
-                const std::string named = "The movie " + s_URL + " ";
-                const size_t lines = Count(log, named);
+                const std::string problem = MovieLineProblem(log, s_URL, s_Movie->line, play, resumed);
+                if (!problem.empty())
+                    return problem;
                 if (s_Movie->line[0] == '\0')
-                    return lines == 0 ? SamplePlayerLogProblem(log, {}, { "Exception", "stopped:" }) : "the log names the movie: " + log.substr(log.find(named), 200);
-                if (lines != 1)
-                    return "the log names the movie " + std::to_string(lines) + " times, not once";
-                const size_t at = log.find(named);
-                const std::string line = log.substr(at + named.size(), log.find('\n', at) - at - named.size());
-                if (line.find(s_Movie->line) != 0)
-                    return "the movie's line is \"" + line + "\", not \"" + s_Movie->line + "...\"";
-                if (at < play || at > resumed)
-                    return std::string("the movie's line is not between the request and the engine's next frame");
+                    return SamplePlayerLogProblem(log, {}, { "Exception", "stopped:" });
                 return SamplePlayerLogProblem(log, {}, { "Exception" });
             },
             .passLine = "e2e: the bad movie ended", .dataFolder = data });
@@ -153,7 +151,10 @@ INSTANTIATE_TEST_SUITE_P(Runs, PlayerMovieBadInputEndToEnd, ::testing::Values(
     BadMovie { "url-not-found", "intro.mp4", "no such movie", kNotFound,
         "cannot be played: it could not be fetched as a movie (Server returned 404 Not Found)", 20 },
     BadMovie { "url-garbage", "intro.mp4", std::string(30000, '\x5a'), kGarbage, "cannot be played: it could not be fetched as a movie", 20 },
-    BadMovie { "url-stalls", "intro.mp4", ReadFixture("colours-h264-aac.mp4"), kStalls, "cannot be played: no data came for 10 s", 20 }),
+    BadMovie { "url-stalls", "intro.mp4", ReadFixture("colours-h264-aac.mp4"), kStalls, "cannot be played: no data came for 10 s", 20 },
+    BadMovie { "folder", "intro.mp4", "", kRawFile, "cannot be played: it is a folder, not a movie file", 20 },
+    BadMovie { "pipe", "intro.mp4", "", kRawFile, "cannot be played: it is a pipe, not a movie file", 20 },
+    BadMovie { "url-redirect-loop", "intro.mp4", "", kRedirectLoop, "cannot be played: its server redirects it in a loop (9 redirects, and no movie)", 20 }),
     [](const ::testing::TestParamInfo<BadMovie>& info) {
         std::string name = info.param.name;
         std::replace(name.begin(), name.end(), '-', '_');

@@ -223,8 +223,14 @@ int VideoPlayer::stepToCurrentTime()
         _curTime = time;
         while (_reader->GetStatus() == kAssetReaderReading && CMTimeCompare(_curFrameTimestamp, _curTime) <= 0)
         {
-            _cmSampleBuffer.reset();
-            _cmSampleBuffer = _reader->CopyNextSampleBuffer();
+            SampleBuffer next = _reader->CopyNextSampleBuffer();
+            // A frame still being decoded: the last one stays until it comes.
+            if (!next && _reader->GetStatus() == kAssetReaderReading)
+            {
+                _curTime = CMTimeMake(-1, 1);
+                return 0;
+            }
+            _cmSampleBuffer = next;
             if (!_cmSampleBuffer)
             {
                 cleanupCVTextureCache();

@@ -46,6 +46,24 @@ std::string LoopbackRequest::Header(const std::string& lowerName) const
     return found == headers.end() ? std::string() : found->second;
 }
 
+LoopbackResponse RangeResponse(const LoopbackRequest& request, const std::string& body, const std::string& type)
+{
+    LoopbackResponse response;
+    const std::string range = request.Header("range");
+    const size_t from = range.compare(0, 6, "bytes=") == 0 ? std::min(body.size(), size_t(std::strtoull(range.c_str() + 6, nullptr, 10))) : 0;
+    response.body = body.substr(from);
+    response.headers.push_back({ "Content-Type", type });
+    response.headers.push_back({ "Accept-Ranges", "bytes" });
+    if (!range.empty())
+    {
+        response.status = 206;
+        response.reason = "Partial Content";
+        response.headers.push_back({ "Content-Range", "bytes " + std::to_string(from) + "-" + std::to_string(body.size() - 1) + "/" +
+            std::to_string(body.size()) });
+    }
+    return response;
+}
+
 bool LoopbackHTTPServer::Start(const Handler& handler)
 {
     m_Handler = handler;
@@ -194,6 +212,18 @@ void LoopbackHTTPServer::HandleConnection(int fd)
             if (::poll(&wake, 1, response.pieceDelayMilliseconds) > 0)
                 return; // stopping
         }
+    }
+    // A client that stops reading an endless body but keeps its connection does not hold the server.
+    if (response.moreBody)
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof(timeout));
+    while (response.moreBody)
+    {
+        pollfd wake = {m_WakePipe[0], POLLIN, 0};
+        if (::poll(&wake, 1, response.pieceDelayMilliseconds) > 0)
+            return; // stopping
+        const std::string more = response.moreBody();
+        if (more.empty() || !SendAll(fd, more.data(), more.size()))
+            break;
     }
     ::shutdown(fd, SHUT_WR);
 }

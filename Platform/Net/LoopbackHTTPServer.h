@@ -38,7 +38,15 @@ namespace PlatformNet
         // The body goes out in pieces of this size with a pause between them (0: all at once).
         size_t pieceSize = 0;
         int pieceDelayMilliseconds = 0;
+        // After the body, further pieces from this (each after the pause) until it gives an empty
+        // one or the client goes: a body that never ends.
+        std::function<std::string()> moreBody;
     };
+
+    // The body whole, or from the first byte the request's range asks for (206, with its
+    // Content-Range), saying the server takes ranges: a file server's answer, which a client that
+    // seeks relies on.
+    LoopbackResponse RangeResponse(const LoopbackRequest& request, const std::string& body, const std::string& type);
 
     // A one-connection-at-a-time HTTP/1.1 server on 127.0.0.1 with an ephemeral port, for
     // tests and benchmarks that must not leave the machine. Every response closes its

@@ -146,6 +146,21 @@ bool DesktopWindow::HasPendingEvents() const
     return IsDisplayOpen() && XEventsQueued(s_Display, QueuedAfterReading) > 0;
 }
 
+void DesktopWindow::ProcessCloseRequests()
+{
+    XEvent event;
+    while (IsDisplayOpen() && m_Window != 0 && XCheckTypedWindowEvent(s_Display, m_Window, ClientMessage, &event))
+        if ((unsigned long)event.xclient.data.l[0] == m_DeleteAtom && m_Events.closeRequested)
+            m_Events.closeRequested();
+    // Destroyed from outside, as ProcessEvents takes it.
+    if (IsDisplayOpen() && m_Window != 0 && XCheckTypedWindowEvent(s_Display, m_Window, DestroyNotify, &event))
+    {
+        m_Window = 0;
+        if (m_Events.closeRequested)
+            m_Events.closeRequested();
+    }
+}
+
 void DesktopWindow::ProcessEvents()
 {
     // Reading may find the connection closed: XPending then reports it through the handlers.

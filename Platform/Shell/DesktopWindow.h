@@ -63,6 +63,9 @@ namespace Platform
 
         // Reads every event the connection holds and reports it (the run-loop source's callback).
         void ProcessEvents();
+        // Reports a close asked of the window, leaving its other events for ProcessEvents: for a
+        // main thread busy elsewhere, so that closing the window is never held up.
+        void ProcessCloseRequests();
         bool HasPendingEvents() const;
 
     private:

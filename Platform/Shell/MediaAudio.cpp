@@ -1,7 +1,6 @@
 #include "Platform/Shell/MediaAudio.h"
 #include "Platform/Shell/Media/MovieDecoder.h"
 #include "Platform/Shell/MediaMovie.h"
-#include "Platform/Shell/PlatformClock.h"
 #include <cmath>
 
 namespace Platform
@@ -11,6 +10,8 @@ namespace Platform
         const MediaAudioOutput kNoOutput = { nullptr, nullptr, nullptr, nullptr, nullptr };
         MediaAudioOutput s_Output = kNoOutput;
         const int kDefaultRate = 44100;
+        // How far the output's reading may lag the player's time before the sound is moved on.
+        const double kMostBehindSeconds = 0.5;
     }
 
     void SetMediaAudioOutput(const MediaAudioOutput& output) { s_Output = output; }
@@ -28,7 +29,7 @@ namespace Platform
         settings.audioSampleRate = m_Rate;
         settings.audioChannels = m_Channels;
         m_Decoder.reset(new Media::MovieDecoder());
-        m_Decoder->Start(m_Movie->source, settings);
+        m_Decoder->Start(m_Movie->demuxer, settings);
     }
 
     MediaAudioTrack::~MediaAudioTrack()
@@ -89,12 +90,22 @@ namespace Platform
             Play(seconds);
     }
 
-    void MediaAudioTrack::Poll()
+    void MediaAudioTrack::Poll(double playerSeconds)
     {
         if (m_Decoder->HasFailed())
             m_Movie->ReportFailure(m_Decoder->GetError());
         if (m_Playing && s_Output.mixToNow != nullptr)
             s_Output.mixToNow();
+        if (!m_Playing)
+            return;
+        std::lock_guard<std::mutex> lock(m_PositionMutex);
+        const long long due = std::llround(std::max(0.0, playerSeconds - kMostBehindSeconds) * m_Rate);
+        if (m_Position < due)
+        {
+            m_Position = due;
+            float none = 0.0f;
+            m_Decoder->ReadAudio(&none, 0, m_Position, 0.0);
+        }
     }
 
     void MediaAudioTrack::Pull(void* user, float* out, unsigned frames)
@@ -104,8 +115,11 @@ namespace Platform
         // On the stepped clock the mix runs on the main thread at the clock's pace: it waits for
         // the decoder, so that the run holds the same sound whatever the machine's load. In real
         // time a late sample is silence.
-        const double wait = GetClockKind() == ClockKind::kManual ? MovieWaitSeconds(*self->m_Movie) : 0.0;
-        self->m_Decoder->ReadAudio(out, frames, self->m_Position, wait);
+        WaitForMovieData(MovieWaitSeconds(*self->m_Movie), [self, out, frames](double slice) {
+            bool settled = false;
+            self->m_Decoder->ReadAudio(out, frames, self->m_Position, slice, &settled);
+            return settled;
+        });
         self->m_Position += frames;
         const float gain = self->m_Gain.load();
         if (gain != 1.0f)

@@ -48,8 +48,10 @@ namespace Platform
         void Pause();
         void Seek(double seconds);
         void SetGain(float gain) { m_Gain.store(gain); }
-        // Main thread, each frame: a failed decoder is reported, the output mixed to its clock.
-        void Poll();
+        // Main thread, each frame, with the player's time: a failed decoder is reported, the output
+        // mixed to its clock. Sound the output has not taken by the time the player is well past it
+        // (an output that does not mix) is dropped, so that decoding keeps to the player's time.
+        void Poll(double playerSeconds);
         bool IsPlaying() const { return m_Playing; }
 
     private:

@@ -1,5 +1,6 @@
 #include "Platform/Shell/MediaFoundation.h"
 #include "Platform/Shell/Media/MovieDecoder.h"
+#include "Platform/Shell/Media/MovieDemuxer.h"
 #include "Platform/Shell/MediaAudio.h"
 #include "Platform/Shell/MediaMovie.h"
 #include "Platform/Shell/NotificationCenter.h"
@@ -83,8 +84,14 @@ namespace Platform
 
     void LoadAssetKeysAsynchronously(std::shared_ptr<MediaAsset> asset, std::function<void()> completion)
     {
-        (void)asset;
-        RunLoop::Main().PerformOnMainThread(std::move(completion));
+        if (!asset || ResolveMovieAsset(*asset))
+        {
+            RunLoop::Main().PerformOnMainThread(std::move(completion));
+            return;
+        }
+        // A movie still opening is looked at again a little later (the real clock's case: the
+        // manual clock's open has ended before the asset is handed out).
+        RunLoop::Main().PerformAfterDelay(0.02, [asset, completion] { LoadAssetKeysAsynchronously(asset, completion); });
     }
 
     PlayerItem::PlayerItem(std::shared_ptr<MediaAsset> asset)
@@ -154,6 +161,7 @@ namespace Platform
         m_BaseSeconds = 0.0;
         m_BaseClock = GetClockSeconds();
         m_EndPosted = false;
+        m_DrainWaited = false;
         if (m_Audio && m_Rate != 0.0f)
             m_Audio->Play(0.0);
         if (m_ItemObserver)
@@ -167,11 +175,27 @@ namespace Platform
             m_ItemObserver(m_Item.get());
     }
 
+    double MediaPlayer::EndSeconds() const
+    {
+        if (!m_Item)
+            return -1.0;
+        const std::shared_ptr<MediaMovie>& movie = m_Item->GetAsset()->movie;
+        const bool claimed = (m_Item->GetDuration().flags & kCMTimeFlagsValid) != 0;
+        if (!movie || !movie->demuxer)
+            return claimed ? CMTimeGetSeconds(m_Item->GetDuration()) : -1.0;
+        const double end = movie->demuxer->GetRealEnd();
+        if (end >= 0.0)
+            return end;
+        // A movie nothing decodes is never read: only its claim can end it.
+        return claimed && !movie->demuxer->AnyTrackClaimed() ? CMTimeGetSeconds(m_Item->GetDuration()) : -1.0;
+    }
+
     double MediaPlayer::ClockTime() const
     {
         double t = m_BaseSeconds + (m_Rate != 0.0f ? (GetClockSeconds() - m_BaseClock) * m_Rate : 0.0);
-        if (m_Item && (m_Item->GetDuration().flags & kCMTimeFlagsValid))
-            t = std::min(t, CMTimeGetSeconds(m_Item->GetDuration()));
+        const double end = EndSeconds();
+        if (end >= 0.0)
+            t = std::min(t, end);
         return std::max(t, 0.0);
     }
 
@@ -201,6 +225,7 @@ namespace Platform
         m_BaseSeconds = std::max(0.0, CMTimeGetSeconds(time));
         m_BaseClock = GetClockSeconds();
         m_EndPosted = false;
+        m_DrainWaited = false;
         if (m_Audio)
             m_Audio->Seek(ClockTime());
     }
@@ -215,15 +240,28 @@ namespace Platform
         if (m_Audio)
         {
             ApplyAudioMix();
-            m_Audio->Poll();
+            m_Audio->Poll(ClockTime());
         }
         if (!m_Item || m_EndPosted || m_Rate == 0.0f)
             return;
-        // A movie whose decoding failed ends now, as one that played to its end.
-        const bool failed = m_Item->GetAsset()->movie && m_Item->GetAsset()->movie->failed;
-        if (!failed && !(m_Item->GetDuration().flags & kCMTimeFlagsValid))
+        // A movie whose decoding failed ends now, as one that played to its end; a real movie
+        // once its decoders have handed out everything too.
+        const std::shared_ptr<MediaMovie>& movie = m_Item->GetAsset()->movie;
+        const bool failed = movie && movie->failed;
+        const double end = EndSeconds();
+        if (!failed && end < 0.0)
             return;
-        if (failed || ClockTime() >= CMTimeGetSeconds(m_Item->GetDuration()))
+        if (!failed && movie && movie->demuxer && ClockTime() >= end)
+        {
+            // The last frames and samples are due: on the manual clock their decoders are waited for.
+            // A decoder whose frames nobody takes is waited for once.
+            const std::shared_ptr<Media::MovieDemuxer> demuxer = movie->demuxer;
+            const double limit = m_DrainWaited ? 0.0 : MovieWaitSeconds(*movie);
+            m_DrainWaited = true;
+            if (!WaitForMovieData(limit, [&demuxer](double slice) { return demuxer->WaitClaimedTracksDrained(slice); }))
+                return;
+        }
+        if (failed || ClockTime() >= end)
         {
             m_EndPosted = true;
             m_BaseSeconds = ClockTime();
@@ -265,7 +303,7 @@ namespace Platform
             settings.limits = m_Asset->movie->limits;
             settings.startSeconds = std::max(0.0, CMTimeGetSeconds(m_Start));
             m_Decoder.reset(new Media::MovieDecoder());
-            m_Decoder->Start(m_Asset->movie->source, settings);
+            m_Decoder->Start(m_Asset->movie->demuxer, settings);
         }
         return true;
     }
@@ -281,7 +319,21 @@ namespace Platform
     {
         MediaMovie& movie = *m_Asset->movie;
         Media::DecodedFrame decoded;
-        const Media::MovieDecoder::Result result = m_Decoder->NextFrame(decoded, MovieWaitSeconds(movie));
+        Media::MovieDecoder::Result result = Media::MovieDecoder::kNotYet;
+        WaitForMovieData(MovieWaitSeconds(movie), [&](double slice) {
+            result = m_Decoder->NextFrame(decoded, slice);
+            return result != Media::MovieDecoder::kNotYet;
+        });
+        if (result == Media::MovieDecoder::kNotYet && GetClockKind() != ClockKind::kManual)
+        {
+            // The real clock goes on while the frame comes, unless it never does.
+            const double now = GetMonotonicSeconds();
+            if (m_WaitingSince < 0.0)
+                m_WaitingSince = now;
+            if (now - m_WaitingSince < MovieWaitSeconds(movie))
+                return SampleBuffer();
+        }
+        m_WaitingSince = -1.0;
         if (result == Media::MovieDecoder::kGotFrame)
         {
             const CMTime pts = CMTimeMakeWithSeconds(decoded.seconds, 600);

@@ -11,7 +11,8 @@
 // stepped clock too, so a headless run knows which frame shows at which step), and a reader that
 // hands out the frames in order. An asset comes from a library keyed by URL, which tests fill
 // with in-memory frames; a URL the library has no entry for is opened as a real movie (a file,
-// or a stream over http or https), decoded ahead on worker threads (MediaMovie.h).
+// or a stream over http or https), off the main thread, and decoded ahead on worker threads
+// (MediaMovie.h).
 namespace Platform
 {
     namespace Media { class MovieDecoder; }
@@ -60,6 +61,8 @@ namespace Platform
         bool readerFailsToStart = false;
         MediaURL url;
         std::shared_ptr<MediaMovie> movie;  // a real movie, decoded by each reader and player
+        // A real movie still opening: the keys above are not loaded yet (ResolveMovieAsset).
+        bool loading = false;
     };
 
     class MediaLibrary
@@ -69,15 +72,15 @@ namespace Platform
         void Add(const std::string& url, std::shared_ptr<MediaAsset> asset);
         void Clear();
         // The asset for the URL: the library's entry when it has one, else the movie the URL names,
-        // opened (OpenMovieAsset); one that cannot be opened gives an asset whose keys fail to load
-        // (a missing file, an unreachable server, a file that is no movie).
+        // its open started (OpenMovieAsset); one that cannot be opened gives an asset whose keys
+        // fail to load (a missing file, an unreachable server, a file that is no movie).
         std::shared_ptr<MediaAsset> AssetForURL(const MediaURL& url);
 
     private:
         std::map<std::string, std::shared_ptr<MediaAsset>> m_Assets;
     };
 
-    // Loads the keys and calls the handler on the main run loop.
+    // Loads the keys and calls the handler on the main run loop once they are.
     void LoadAssetKeysAsynchronously(std::shared_ptr<MediaAsset> asset, std::function<void()> completion);
 
     enum PlayerItemStatus { kPlayerItemUnknown = 0, kPlayerItemReadyToPlay = 1, kPlayerItemFailed = 2 };
@@ -127,15 +130,20 @@ namespace Platform
         void Pause();
         float GetRate() const { return m_Rate; }
         void SeekTo(CMTime time);
-        // Follows the platform clock while playing, up to the item's duration.
+        // Follows the platform clock while playing, up to the movie's end (a real movie's real end,
+        // once it is known; else the item's duration).
         CMTime GetCurrentTime() const;
-        // Posts the play-to-end notification once when the time reached the duration, or at once
-        // when the movie failed; mixes the movie's sound up to the clock. Each frame.
+        // Posts the play-to-end notification once when the time reached the end, or at once when
+        // the movie failed; mixes the movie's sound up to the clock. Each frame. A real movie ends
+        // where its tracks do, once every packet was read and its decoders drained, whatever
+        // length its container claims (and one of no known length ends too).
         void Poll();
         bool allowsExternalPlayback = true;
 
     private:
         double ClockTime() const;
+        // The time the movie ends at, or -1 while it is not known.
+        double EndSeconds() const;
         void MakeAudioTrack();
         void ApplyAudioMix();
         std::shared_ptr<PlayerItem> m_Item;
@@ -145,6 +153,7 @@ namespace Platform
         double m_BaseSeconds = 0.0;
         double m_BaseClock = 0.0;
         bool m_EndPosted = false;
+        bool m_DrainWaited = false;
     };
 
     enum AssetReaderStatus { kAssetReaderUnknown = 0, kAssetReaderReading = 1, kAssetReaderCompleted = 2, kAssetReaderFailed = 3, kAssetReaderCancelled = 4 };
@@ -165,8 +174,10 @@ namespace Platform
         int GetStatus() const { return m_Status; }
         const std::string& GetError() const { return m_Error; }
         // The next frame in the time range; null (and completed) when there is none. A real movie's
-        // frame is decoded ahead; this waits for it while the movie is still coming, and a movie
-        // that fails ends the reading (failed, with the reason).
+        // frame is decoded ahead: on the manual clock this waits for it (WaitForMovieData); on the
+        // real clock a frame still to come answers null with the reading going on, and one that
+        // does not come for the movie's wait limit fails it. A movie that fails ends the reading
+        // (failed, with the reason).
         SampleBuffer CopyNextSampleBuffer();
 
     private:
@@ -178,5 +189,6 @@ namespace Platform
         int m_Status = kAssetReaderUnknown;
         size_t m_Next = 0;
         std::string m_Error;
+        double m_WaitingSince = -1.0;  // monotonic seconds
     };
 }

@@ -1,9 +1,9 @@
 #include "Platform/Shell/MediaMovie.h"
 #include "Platform/Shell/MediaFoundation.h"
+#include "Platform/Shell/PlatformClock.h"
 #include "Platform/Shell/PlatformLog.h"
 #include <algorithm>
 #include <atomic>
-#include <sys/stat.h>
 
 namespace Platform
 {
@@ -11,19 +11,18 @@ namespace Platform
     {
         const int kMaxMovieFrameSide = 8192;
         std::atomic<int> s_FrameSizeLimit { kMaxMovieFrameSide };
+        MovieWaitInterruption s_WaitInterruption = nullptr;
+        const double kWaitSliceSeconds = 0.02;
 
         // One line names the movie and the reason; the failed key holds the reason for the player
         // whose own report shows it.
-        std::shared_ptr<MediaAsset> FailedAsset(const MediaURL& url, const std::string& keyError, const std::string& reason)
+        void FailAsset(MediaAsset& asset, const std::string& keyError, const std::string& reason)
         {
-            PlatformError("The movie %s cannot be played: %s", url.text.c_str(), reason.c_str());
-            std::shared_ptr<MediaAsset> asset = std::make_shared<MediaAsset>();
-            asset->playable = false;
-            asset->hasVideoTrack = false;
-            asset->duration = CMTimeInvalid();
-            asset->keyErrors["tracks"] = keyError;
-            asset->url = url;
-            return asset;
+            PlatformError("The movie %s cannot be played: %s", asset.url.text.c_str(), reason.c_str());
+            asset.playable = false;
+            asset.hasVideoTrack = false;
+            asset.duration = CMTimeInvalid();
+            asset.keyErrors["tracks"] = keyError;
         }
     }
 
@@ -41,6 +40,31 @@ namespace Platform
     double MovieWaitSeconds(const MediaMovie& movie)
     {
         return movie.limits.stallSeconds + 2.0;
+    }
+
+    void SetMovieWaitInterruption(MovieWaitInterruption interrupted)
+    {
+        s_WaitInterruption = interrupted;
+    }
+
+    MovieWaitInterruption GetMovieWaitInterruption()
+    {
+        return s_WaitInterruption;
+    }
+
+    bool WaitForMovieData(double limitSeconds, const std::function<bool(double slice)>& attempt)
+    {
+        if (GetClockKind() != ClockKind::kManual)
+            return attempt(0.0);
+        const double until = GetMonotonicSeconds() + std::max(0.0, limitSeconds);
+        for (;;)
+        {
+            const double left = until - GetMonotonicSeconds();
+            if (attempt(std::max(0.0, std::min(kWaitSliceSeconds, left))))
+                return true;
+            if (left <= 0.0 || (s_WaitInterruption != nullptr && s_WaitInterruption()))
+                return false;
+        }
     }
 
     void MediaMovie::ReportFailure(const std::string& reason)
@@ -63,32 +87,43 @@ namespace Platform
     {
         std::shared_ptr<MediaMovie> movie = std::make_shared<MediaMovie>();
         movie->limits.maxDimension = GetMovieFrameSizeLimit();
-        if (url.IsFileURL())
-        {
-            struct stat status;
-            if (url.path.empty() || stat(url.path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
-                return FailedAsset(url, "The requested URL was not found on this server.", "there is no file at " + url.path);
-            movie->source = Media::MovieSource::ForPath(url.path, url.text);
-        }
-        else
-            movie->source = Media::MovieSource::ForURL(url.text);
+        movie->source = url.IsFileURL() ? Media::MovieSource::ForPath(url.path, url.text) : Media::MovieSource::ForURL(url.text);
+        movie->demuxer = std::make_shared<Media::MovieDemuxer>();
+        movie->demuxer->Start(movie->source, movie->limits);
 
-        Media::MovieInput input;
-        std::string error;
-        if (!input.Open(*movie->source, movie->limits, error))
-        {
-            return FailedAsset(url, "The movie cannot be played: " + error + ".", error);
-        }
-        movie->info = input.GetInfo();
         std::shared_ptr<MediaAsset> asset = std::make_shared<MediaAsset>();
         asset->url = url;
-        asset->playable = true;
-        asset->hasVideoTrack = movie->info.videoStream >= 0;
-        asset->naturalWidth = (float)movie->info.width;
-        asset->naturalHeight = (float)movie->info.height;
-        asset->duration = movie->info.durationSeconds > 0.0 ? CMTimeMakeWithSeconds(movie->info.durationSeconds, 600) : CMTimeInvalid();
-        asset->audioTrackIDs = movie->info.audioTrackIDs;
         asset->movie = movie;
+        asset->loading = true;
+        const std::shared_ptr<Media::MovieDemuxer> demuxer = movie->demuxer;
+        WaitForMovieData(movie->limits.openSeconds + 1.0, [&demuxer](double slice) { return demuxer->WaitOpenEnded(slice); });
+        ResolveMovieAsset(*asset);
         return asset;
+    }
+
+    bool ResolveMovieAsset(MediaAsset& asset)
+    {
+        if (!asset.loading)
+            return true;
+        const std::shared_ptr<MediaMovie>& movie = asset.movie;
+        if (!movie || !movie->demuxer || !movie->demuxer->WaitOpenEnded(0.0))
+            return false;
+        asset.loading = false;
+        if (movie->demuxer->HasFailed())
+        {
+            const std::string error = movie->demuxer->GetError();
+            FailAsset(asset, movie->demuxer->NotFound() ? "The requested URL was not found on this server." : "The movie cannot be played: " + error + ".",
+                error);
+            asset.movie.reset();
+            return true;
+        }
+        movie->info = movie->demuxer->GetInfo();
+        asset.playable = true;
+        asset.hasVideoTrack = movie->info.videoStream >= 0;
+        asset.naturalWidth = (float)movie->info.width;
+        asset.naturalHeight = (float)movie->info.height;
+        asset.duration = movie->info.durationSeconds > 0.0 ? CMTimeMakeWithSeconds(movie->info.durationSeconds, 600) : CMTimeInvalid();
+        asset.audioTrackIDs = movie->info.audioTrackIDs;
+        return true;
     }
 }

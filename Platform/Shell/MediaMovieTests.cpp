@@ -7,6 +7,8 @@
 #include "Platform/Shell/RunLoop.h"
 #include <gtest/gtest.h>
 #include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Platform;
 using namespace MovieTesting;
@@ -23,16 +25,19 @@ namespace
     class MediaMovieTest : public ::testing::Test
     {
     protected:
+        // On the manual clock, as a recorded run: each movie datum is waited for.
         void SetUp() override
         {
             s_Lines.clear();
             SetPlatformLogHook(&RecordLine);
             MediaLibrary::Shared().Clear();
+            SetClockKind(ClockKind::kManual);
         }
         void TearDown() override
         {
             SetPlatformLogHook(nullptr);
             MediaLibrary::Shared().Clear();
+            SetClockKind(ClockKind::kReal);
         }
 
         static MediaURL FixtureURL(const std::string& name) { return MediaURL::FileURLWithPath(FixturePath(name)); }
@@ -42,6 +47,13 @@ namespace
             const std::string path = ::testing::TempDir() + "media-" + name;
             std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), (std::streamsize)bytes.size());
             return path;
+        }
+        // A named pipe nothing writes to: opening it would block.
+        static std::string MakePipe(const std::string& name)
+        {
+            const std::string path = ::testing::TempDir() + "media-" + name;
+            unlink(path.c_str());
+            return mkfifo(path.c_str(), 0600) == 0 ? path : std::string();
         }
         static std::string WriteText(const std::string& name, const std::string& text)
         {
@@ -178,7 +190,8 @@ TEST_F(MediaMovieTest, BadFilesFailWithOneLineNamingTheMovieAndTheReason)
     struct Case { std::string name; std::string path; const char* reason; };
     const Case cases[] = {
         { "missing", "/no/such/movie.mp4", "The requested URL was not found on this server." },
-        { "folder", ::testing::TempDir(), "The requested URL was not found on this server." },
+        { "folder", ::testing::TempDir(), "is a folder, not a movie file" },
+        { "pipe", MakePipe("pipe.mp4"), "is a pipe, not a movie file" },
         { "empty", WriteFile("empty.mp4", {}), "not a movie" },
         { "garbage", WriteFile("garbage.mp4", garbage), "not a movie" },
         { "text", WriteText("text.mp4", "This is not a movie at all.\n"), "not a movie" },
@@ -198,14 +211,14 @@ TEST_F(MediaMovieTest, BadFilesFailWithOneLineNamingTheMovieAndTheReason)
         EXPECT_FALSE(asset->movie);
         ASSERT_EQ(1u, asset->keyErrors.count("tracks"));
         const std::string& error = asset->keyErrors["tracks"];
-        if (c.path.find("/no/such") == std::string::npos && c.name != "folder")
+        if (c.path.find("/no/such") == std::string::npos)
         {
             EXPECT_EQ(0u, error.find("The movie cannot be played: ")) << error;
         }
         EXPECT_NE(std::string::npos, error.find(c.reason)) << error;
         ASSERT_EQ(1u, s_Lines.size());
         EXPECT_EQ(0u, s_Lines[0].find("error: The movie " + url.text + " cannot be played: ")) << s_Lines[0];
-        EXPECT_NE(std::string::npos, s_Lines[0].find(c.name == "missing" || c.name == "folder" ? "there is no file at" : c.reason)) << s_Lines[0];
+        EXPECT_NE(std::string::npos, s_Lines[0].find(c.name == "missing" ? "there is no file at" : c.reason)) << s_Lines[0];
     }
 }
 
@@ -228,7 +241,6 @@ TEST_F(MediaMovieTest, OnTheSteppedClockEachStepShowsItsFrame)
 {
     // The player's time is the platform clock's, which the stepped clock moves a frame a step: the
     // frame for a step's time is the movie's frame of that number.
-    SetClockKind(ClockKind::kManual);
     std::shared_ptr<MediaAsset> asset = MediaLibrary::Shared().AssetForURL(FixtureURL("colours-h264-aac.mp4"));
     std::shared_ptr<PlayerItem> item = std::make_shared<PlayerItem>(asset);
     MediaPlayer player(item);

@@ -1,4 +1,5 @@
 #include "Platform/Shell/MoviePlayerController.h"
+#include "Platform/Shell/MediaMovie.h"
 #include "Platform/Shell/NotificationCenter.h"
 #include "Platform/Shell/RunLoop.h"
 #include <algorithm>
@@ -88,6 +89,9 @@ namespace Platform
 
     bool MoviePlayerController::Start()
     {
+        // A movie still opening starts once it has (Poll).
+        if (m_Asset && !ResolveMovieAsset(*m_Asset))
+            return false;
         m_Started = true;
         if (!m_Asset || !m_Asset->playable || !m_Asset->keyErrors.empty())
         {
@@ -118,9 +122,9 @@ namespace Platform
             return;
         std::string error;
         std::unique_ptr<AssetReader> reader(new AssetReader(m_Asset, error));
-        const CMTime start = CMTimeMakeWithSeconds(fromSeconds, 600);
-        const double rest = std::max(0.0, CMTimeGetSeconds(m_Asset->duration) - fromSeconds);
-        reader->SetTimeRange(start, CMTimeMakeWithSeconds(rest, 600));
+        // To the movie's real end: what its container claims does not cut it short.
+        reader->SetTimeRange(CMTimeMakeWithSeconds(fromSeconds, 600), m_Asset->movie ? CMTimeInvalid() :
+            CMTimeMakeWithSeconds(std::max(0.0, CMTimeGetSeconds(m_Asset->duration) - fromSeconds), 600));
         if (!reader->CanAddOutput())
             return;
         reader->AddOutput();
@@ -157,6 +161,8 @@ namespace Platform
 
     void MoviePlayerController::Poll()
     {
+        if (m_Playing && !m_Started && !m_Finished && Start() && m_Player)
+            m_Player->Play();
         // Every frame the movie shows, paused too: the player's sound is mixed up to its clock here.
         if (m_Player && !m_Finished)
             m_Player->Poll();

@@ -31,9 +31,10 @@ namespace Platform
     ViewRect MovieFrameRect(int scalingMode, float frameWidth, float frameHeight, const ViewRect& bounds);
 
     // The platform's full-screen movie player over the media layer: a player for the clock and
-    // the sound, a reader for the frames. Playback starts once the controller is shown; an asset
-    // that cannot be opened ends at once with the playback-finished notification (on the next
-    // run-loop turn), as does the end of the movie (`Poll`).
+    // the sound, a reader for the frames. Main thread only; the movie opens and decodes on threads
+    // of its own. Playback starts once the controller is shown and the movie has opened (`Poll`
+    // looks, each frame); an asset that cannot be opened ends at once with the playback-finished
+    // notification (on the next run-loop turn), as does the end of the movie (`Poll`).
     class MoviePlayerController
     {
     public:
@@ -55,8 +56,8 @@ namespace Platform
         void Stop();
         bool IsPlaying() const { return m_Playing; }
         bool IsFinished() const { return m_Finished; }
-        // Once a frame while shown: mixes the sound up to the clock, and posts the end once the
-        // movie played to its end.
+        // Once a frame while shown: starts a movie that has opened since it was asked to play,
+        // mixes the sound up to the clock, and posts the end once the movie played to its end.
         void Poll();
         // The user leaves full screen (the done button).
         void ExitFullscreen();

@@ -57,30 +57,48 @@ namespace Media
 
     void MovieDecoder::Start(std::shared_ptr<const MovieSource> source, const Settings& settings)
     {
+        std::shared_ptr<MovieDemuxer> demuxer = std::make_shared<MovieDemuxer>();
+        demuxer->Start(std::move(source), settings.limits);
+        Start(std::move(demuxer), settings);
+    }
+
+    void MovieDecoder::Start(std::shared_ptr<MovieDemuxer> demuxer, const Settings& settings)
+    {
         Stop();
-        m_Source = std::move(source);
         m_Settings = settings;
         m_Settings.audioChannels = std::clamp(m_Settings.audioChannels, 1, 8);
         m_Settings.audioSampleRate = std::clamp(m_Settings.audioSampleRate, 8000, 192000);
         m_Settings.videoQueueFrames = std::max<size_t>(1, m_Settings.videoQueueFrames);
+        m_Settings.startSeconds = std::max(0.0, m_Settings.startSeconds);
         {
             std::lock_guard<std::mutex> lock(m_Mutex);
             m_StopRequested = m_Opened = m_Failed = m_Ended = false;
-            m_SeekPending = m_Settings.startSeconds > 0.0;
-            m_SeekTarget = m_Settings.startSeconds;
+            m_SeekPending = false;
+            m_SeekSerial = m_FlushedSerial = 0;
             m_Error.clear();
             m_Warning.clear();
             m_Frames.clear();
             m_Audio.clear();
             m_AudioFrames = 0;
+            m_AudioReadFrom = -1;
         }
         m_Draining = false;
-        m_DropBefore = -1.0;
+        m_DropBefore = m_Settings.startSeconds > 0.0 ? m_Settings.startSeconds : -1.0;
         m_LastSeconds = -1.0;
         m_NextAudioFrame = -1;
         m_DecodeErrors = 0;
         m_Delivered = 0;
-        m_Input.ClearInterrupt();
+        // The track is claimed here, on the caller's thread, so that the decoders of a movie
+        // started one after the other claim in that order.
+        m_Demuxer = std::move(demuxer);
+        if (!m_Demuxer->Claim(m_Settings.track, m_Settings.startSeconds, m_Claim))
+        {
+            // Another decoder reads this track: this one opens the movie again.
+            std::shared_ptr<MovieDemuxer> own = std::make_shared<MovieDemuxer>();
+            own->Start(m_Demuxer->GetSource(), m_Demuxer->GetLimits());
+            m_Demuxer = std::move(own);
+            m_Demuxer->Claim(m_Settings.track, m_Settings.startSeconds, m_Claim);
+        }
         m_Thread = std::thread([this] { Run(); });
     }
 
@@ -90,11 +108,13 @@ namespace Media
             std::lock_guard<std::mutex> lock(m_Mutex);
             m_StopRequested = true;
         }
-        m_Input.Interrupt();
         m_Changed.notify_all();
+        if (m_Demuxer)
+            m_Demuxer->Release(m_Settings.track, m_Claim);
         if (m_Thread.joinable())
             m_Thread.join();
         m_Codec.reset();
+        m_Demuxer.reset();
     }
 
     void MovieDecoder::Fail(const std::string& error)
@@ -117,6 +137,9 @@ namespace Media
 
     void MovieDecoder::MarkEnded()
     {
+        // The next step waits at the demuxer for what comes after the end: a seek, or the stop.
+        m_Draining = false;
+        m_Demuxer->NoteDrained(m_Settings.track, m_Claim);
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Ended = true;
         m_Changed.notify_all();
@@ -138,78 +161,66 @@ namespace Media
     void MovieDecoder::Run()
     {
         std::string error;
-        if (!m_Input.Open(*m_Source, m_Settings.limits, error) || !OpenCodec(error))
+        // The open's end, or this decoder's stop (which releases the claim).
+        if (!m_Demuxer->WaitOpenEndedForClaim(m_Settings.track, m_Claim))
+            return;
+        if (m_Demuxer->HasFailed() || !OpenCodec(error))
         {
-            Fail(error);
+            Fail(m_Demuxer->HasFailed() ? m_Demuxer->GetError() : error);
             return;
         }
         {
             std::lock_guard<std::mutex> lock(m_Mutex);
             m_Opened = true;
-            m_Info = m_Input.GetInfo();
+            m_Info = m_Demuxer->GetInfo();
             m_Changed.notify_all();
         }
         for (;;)
         {
-            double seekTo = -1.0;
             {
                 std::unique_lock<std::mutex> lock(m_Mutex);
-                m_Changed.wait(lock, [this] { return m_StopRequested || m_SeekPending || (!m_Ended && !m_Failed && !QueueFullLocked()); });
+                m_Changed.wait(lock, [this] { return m_StopRequested || m_SeekPending || (!m_Failed && !QueueFullLocked()); });
                 if (m_StopRequested)
                     return;
-                if (m_SeekPending)
-                {
-                    seekTo = m_SeekTarget;
-                    m_SeekPending = false;
-                    m_Frames.clear();
-                    m_Audio.clear();
-                    m_AudioFrames = 0;
-                    m_Ended = false;
-                }
             }
-            if (seekTo >= 0.0)
-                SeekNow(seekTo);
-            DecodeStep();
+            if (!DecodeStep())
+                return;
         }
     }
 
     bool MovieDecoder::OpenCodec(std::string& error)
     {
-        const MovieInfo& info = m_Input.GetInfo();
-        const int index = m_Settings.track == kVideoTrack ? info.videoStream : info.audioStream;
-        if (index < 0)
+        const AVCodecParameters* parameters = m_Demuxer->GetParameters(m_Settings.track);
+        if (parameters == nullptr)
         {
             error = m_Settings.track == kVideoTrack ? "it has no video track" : "it has no sound track";
             return false;
         }
-        AVFormatContext* format = m_Input.GetFormat();
-        AVStream* stream = format->streams[index];
-        stream->discard = AVDISCARD_DEFAULT;
-        const AVCodec* decoder = avcodec_find_decoder(stream->codecpar->codec_id);
+        const MovieInfo info = m_Demuxer->GetInfo();
+        const AVCodec* decoder = avcodec_find_decoder(parameters->codec_id);
         std::unique_ptr<Codec> codec(new Codec());
-        codec->streamIndex = index;
-        codec->timeBase = stream->time_base;
-        if (info.frameRate > 0.0)
+        m_Demuxer->GetTimeBase(m_Settings.track, codec->timeBase.num, codec->timeBase.den);
+        if (m_Settings.track == kVideoTrack && info.frameRate > 0.0)
             codec->frameSeconds = 1.0 / info.frameRate;
         codec->context = decoder != nullptr ? avcodec_alloc_context3(decoder) : nullptr;
         codec->packet = av_packet_alloc();
         codec->frame = av_frame_alloc();
         if (decoder == nullptr || codec->context == nullptr || codec->packet == nullptr || codec->frame == nullptr)
         {
-            error = std::string("no decoder for its ") + avcodec_get_name(stream->codecpar->codec_id) + " track";
+            error = std::string("no decoder for its ") + avcodec_get_name(parameters->codec_id) + " track";
             return false;
         }
-        int result = avcodec_parameters_to_context(codec->context, stream->codecpar);
+        int result = avcodec_parameters_to_context(codec->context, parameters);
         if (result >= 0)
         {
             codec->context->thread_count = 1;
             codec->context->max_pixels = DecoderMaxPixels(m_Settings.limits);
-            codec->context->pkt_timebase = stream->time_base;
+            codec->context->pkt_timebase = codec->timeBase;
             result = avcodec_open2(codec->context, decoder, nullptr);
         }
         if (result < 0)
         {
-            error = std::string("its ") + avcodec_get_name(stream->codecpar->codec_id) + " track cannot be decoded (" + ErrorText(result) + ")";
+            error = std::string("its ") + avcodec_get_name(parameters->codec_id) + " track cannot be decoded (" + ErrorText(result) + ")";
             return false;
         }
         codec->converter.SetRotation(info.rotation);
@@ -217,13 +228,21 @@ namespace Media
         return true;
     }
 
-    void MovieDecoder::SeekNow(double seconds)
+    void MovieDecoder::Flushed(double seconds, unsigned long long serial)
     {
-        AVFormatContext* format = m_Input.GetFormat();
-        const double start = m_Input.GetInfo().startSeconds;
-        const int64_t target = (int64_t)((seconds + start) * AV_TIME_BASE);
-        if (av_seek_frame(format, -1, target, AVSEEK_FLAG_BACKWARD) < 0)
-            av_seek_frame(format, -1, target, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY);
+        {
+            // What was decoded before the seek is dropped, and a seek asked of this decoder is done.
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_Frames.clear();
+            m_Audio.clear();
+            m_AudioFrames = 0;
+            m_AudioReadFrom = -1;
+            m_Ended = false;
+            m_FlushedSerial = std::max(m_FlushedSerial, serial);
+            if (m_SeekPending && m_FlushedSerial >= m_SeekSerial)
+                m_SeekPending = false;
+            m_Changed.notify_all();
+        }
         avcodec_flush_buffers(m_Codec->context);
         if (m_Codec->resampler != nullptr)
             swr_free(&m_Codec->resampler);
@@ -233,39 +252,42 @@ namespace Media
         m_NextAudioFrame = -1;
     }
 
-    void MovieDecoder::DecodeStep()
+    bool MovieDecoder::DecodeStep()
     {
         Codec& codec = *m_Codec;
-        AVFormatContext* format = m_Input.GetFormat();
         if (!m_Draining)
         {
-            const int read = av_read_frame(format, codec.packet);
-            if (read == AVERROR(EAGAIN))
-                return;
-            if (read < 0)
+            double flushSeconds = 0.0;
+            unsigned long long flushSerial = 0;
+            switch (m_Demuxer->Next(m_Settings.track, m_Claim, codec.packet, flushSeconds, flushSerial))
             {
-                if (m_Input.IsInterrupted())
-                    return;
-                if (m_Input.IsStall(read))
-                    Warn(m_Input.StallError());
-                else if (read != AVERROR_EOF)
-                    Warn("reading it failed (" + ErrorText(read) + ")");
-                m_Draining = true;
-                avcodec_send_packet(codec.context, nullptr);
-            }
-            else
-            {
-                int sent = 0;
-                if (codec.packet->stream_index == codec.streamIndex)
-                    sent = avcodec_send_packet(codec.context, codec.packet);
-                av_packet_unref(codec.packet);
-                if (sent < 0 && sent != AVERROR(EAGAIN))
+                case MovieDemuxer::kStopped:
+                    return false;
+                case MovieDemuxer::kFailed:
+                    Fail(m_Demuxer->GetError());
+                    return false;
+                case MovieDemuxer::kFlush:
+                    Flushed(flushSeconds, flushSerial);
+                    return true;
+                case MovieDemuxer::kEnd:
                 {
-                    if (++m_DecodeErrors > kMaxDecodeErrors)
+                    const std::string warning = m_Demuxer->GetEndWarning();
+                    if (!warning.empty())
+                        Warn(warning);
+                    m_Draining = true;
+                    avcodec_send_packet(codec.context, nullptr);
+                    break;
+                }
+                case MovieDemuxer::kPacket:
+                {
+                    const int sent = avcodec_send_packet(codec.context, codec.packet);
+                    av_packet_unref(codec.packet);
+                    if (sent < 0 && sent != AVERROR(EAGAIN) && ++m_DecodeErrors > kMaxDecodeErrors)
                     {
                         Fail("its frames cannot be decoded (" + ErrorText(sent) + ")");
-                        return;
+                        return false;
                     }
+                    break;
                 }
             }
         }
@@ -273,20 +295,20 @@ namespace Media
         {
             const int received = avcodec_receive_frame(codec.context, codec.frame);
             if (received == AVERROR(EAGAIN) && !m_Draining)
-                return;
+                return true;
             if (received == AVERROR(EAGAIN))
             {
                 // A drained decoder has nothing more to give.
                 MarkEnded();
-                return;
+                return true;
             }
             if (received == AVERROR_EOF)
             {
-                const double duration = m_Input.GetInfo().durationSeconds;
+                const double duration = m_Info.durationSeconds;
                 if (m_Delivered == 0 && m_DecodeErrors > 0)
                 {
                     Fail("its frames cannot be decoded");
-                    return;
+                    return false;
                 }
                 if (duration > 0.0 && m_LastSeconds >= 0.0 && m_LastSeconds + 1.0 < duration)
                 {
@@ -295,14 +317,14 @@ namespace Media
                     Warn(text);
                 }
                 MarkEnded();
-                return;
+                return true;
             }
             if (received < 0)
             {
                 if (++m_DecodeErrors > kMaxDecodeErrors)
                 {
                     Fail("its frames cannot be decoded (" + ErrorText(received) + ")");
-                    return;
+                    return false;
                 }
                 continue;
             }
@@ -325,7 +347,7 @@ namespace Media
         Codec& codec = *m_Codec;
         AVFrame* frame = codec.frame;
         const int64_t pts = frame->best_effort_timestamp;
-        double seconds = pts != AV_NOPTS_VALUE ? pts * av_q2d(codec.timeBase) - m_Input.GetInfo().startSeconds : m_LastSeconds + codec.frameSeconds;
+        double seconds = pts != AV_NOPTS_VALUE ? pts * av_q2d(codec.timeBase) - m_Info.startSeconds : m_LastSeconds + codec.frameSeconds;
         if (m_LastSeconds >= 0.0 && seconds <= m_LastSeconds)
             seconds = m_LastSeconds + 1e-6;
         // Frames before a seek's target are skipped, but the one showing at the target.
@@ -382,7 +404,7 @@ namespace Media
             }
         }
         const int64_t pts = frame->best_effort_timestamp;
-        const double seconds = pts != AV_NOPTS_VALUE ? pts * av_q2d(codec.timeBase) - m_Input.GetInfo().startSeconds : -1.0;
+        const double seconds = pts != AV_NOPTS_VALUE ? pts * av_q2d(codec.timeBase) - m_Info.startSeconds : -1.0;
         if (m_NextAudioFrame < 0)
             m_NextAudioFrame = seconds >= 0.0 ? (long long)std::llround(seconds * outRate) : 0;
         const int capacity = swr_get_out_samples(codec.resampler, frame->nb_samples);
@@ -402,6 +424,9 @@ namespace Media
         // Samples before a seek's target are dropped by the reader's position.
         m_DropBefore = -1.0;
         std::lock_guard<std::mutex> lock(m_Mutex);
+        // The reader has moved past it (its output dropped what it did not take).
+        if (chunk.start + (long long)converted <= m_AudioReadFrom)
+            return;
         m_AudioFrames += (size_t)converted;
         m_Audio.push_back(std::move(chunk));
         m_Changed.notify_all();
@@ -429,13 +454,14 @@ namespace Media
         return m_Ended ? kEnded : kNotYet;
     }
 
-    size_t MovieDecoder::ReadAudio(float* out, size_t frames, long long position, double waitSeconds)
+    size_t MovieDecoder::ReadAudio(float* out, size_t frames, long long position, double waitSeconds, bool* settled)
     {
         const int channels = m_Settings.audioChannels;
         std::memset(out, 0, frames * channels * sizeof(float));
         std::unique_lock<std::mutex> lock(m_Mutex);
         const std::chrono::steady_clock::time_point deadline = Deadline(waitSeconds);
         const long long end = position + (long long)frames;
+        m_AudioReadFrom = position;
         for (;;)
         {
             while (!m_Audio.empty() && m_Audio.front().start + (long long)m_Audio.front().Frames(channels) <= position)
@@ -447,9 +473,10 @@ namespace Media
             // What a pending seek leaves queued is from before it.
             const bool covered = !m_SeekPending && !m_Audio.empty() && m_Audio.front().start <= position &&
                 m_Audio.back().start + (long long)m_Audio.back().Frames(channels) >= end;
-            if (covered || m_Failed || m_StopRequested || waitSeconds <= 0.0 || (!m_SeekPending && (m_Ended || QueueFullLocked())))
-                break;
-            if (m_Changed.wait_until(lock, deadline) == std::cv_status::timeout)
+            const bool done = covered || m_Failed || m_StopRequested || (!m_SeekPending && (m_Ended || QueueFullLocked()));
+            if (settled != nullptr)
+                *settled = done;
+            if (done || waitSeconds <= 0.0 || m_Changed.wait_until(lock, deadline) == std::cv_status::timeout)
                 break;
         }
         size_t got = 0;
@@ -470,13 +497,21 @@ namespace Media
 
     void MovieDecoder::Seek(double seconds)
     {
+        if (!m_Demuxer)
+            return;
         std::lock_guard<std::mutex> lock(m_Mutex);
+        const unsigned long long serial = m_Demuxer->Seek(seconds);
+        // A flush of that seek already taken (another track asked for the same time first) left
+        // only what comes after it queued.
+        if (m_FlushedSerial >= serial)
+            return;
         m_SeekPending = true;
-        m_SeekTarget = std::max(0.0, seconds);
+        m_SeekSerial = serial;
         m_Ended = false;
         m_Frames.clear();
         m_Audio.clear();
         m_AudioFrames = 0;
+        m_AudioReadFrom = -1;
         m_Changed.notify_all();
     }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Shell/Media/MovieInput.h"
+#include "Platform/Shell/Media/MovieDemuxer.h"
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -11,8 +11,9 @@
 
 // One track of a movie decoded ahead on a worker thread of its own into a small queue: video
 // frames converted to 32-bit BGRA, or the sound resampled to interleaved floats at the output's
-// rate. The movie is opened on the worker, so a slow or stalled stream never blocks the caller
-// longer than it chooses to wait. FFmpeg's decoders run with one thread: the worker's.
+// rate. The packets come from the movie's demuxer, which opens and reads the movie on a thread of
+// its own (so a slow or stalled stream never blocks the caller longer than it chooses to wait) and
+// which the movie's other track may share. FFmpeg's decoders run with one thread: the worker's.
 namespace Platform
 {
 namespace Media
@@ -27,7 +28,9 @@ namespace Media
     class MovieDecoder
     {
     public:
-        enum Track { kVideoTrack, kAudioTrack };
+        typedef MovieDemuxer::Track Track;
+        static const Track kVideoTrack = MovieDemuxer::kVideoTrack;
+        static const Track kAudioTrack = MovieDemuxer::kAudioTrack;
         enum Result { kGotFrame, kEnded, kFailed, kNotYet };
 
         struct Settings
@@ -48,6 +51,10 @@ namespace Media
         MovieDecoder(const MovieDecoder&) = delete;
         MovieDecoder& operator=(const MovieDecoder&) = delete;
 
+        // Decodes the track of the movie the demuxer reads (started, or still opening), from
+        // settings.startSeconds; when another decoder holds that track, from an open of its own.
+        void Start(std::shared_ptr<MovieDemuxer> demuxer, const Settings& settings);
+        // The same from an open of its own.
         void Start(std::shared_ptr<const MovieSource> source, const Settings& settings);
         void Stop();
 
@@ -55,9 +62,11 @@ namespace Media
         Result NextFrame(DecodedFrame& out, double waitSeconds);
         // Sound: `frames` interleaved frames from `position` (frames at the output rate from movie
         // time 0) into out; what is not decoded is silence. Waits up to waitSeconds for the samples
-        // while the movie goes on. Answers the frames that came from the movie.
-        size_t ReadAudio(float* out, size_t frames, long long position, double waitSeconds);
-        // Decoding goes on from the given time; queued frames and samples are dropped.
+        // while the movie goes on. Answers the frames that came from the movie; settled, when
+        // given, says whether the read ended otherwise than by the wait running out.
+        size_t ReadAudio(float* out, size_t frames, long long position, double waitSeconds, bool* settled = nullptr);
+        // Decoding goes on from the given time; queued frames and samples are dropped. The movie's
+        // other tracks that share the demuxer go on from there too.
         void Seek(double seconds);
 
         // Waits up to waitSeconds for the movie to be opened (or to fail).
@@ -84,18 +93,19 @@ namespace Media
         void Run();
         bool OpenCodec(std::string& error);
         bool QueueFullLocked() const;
-        void DecodeStep();
+        // False once the worker is to end.
+        bool DecodeStep();
         void Deliver();
         void DeliverVideo();
         void DeliverAudio();
-        void SeekNow(double seconds);
+        void Flushed(double seconds, unsigned long long serial);
         void Fail(const std::string& error);
         void Warn(const std::string& warning);
         void MarkEnded();
 
-        std::shared_ptr<const MovieSource> m_Source;
         Settings m_Settings;
-        MovieInput m_Input;
+        std::shared_ptr<MovieDemuxer> m_Demuxer;
+        unsigned long long m_Claim = 0;
         std::unique_ptr<Codec> m_Codec;
         std::thread m_Thread;
 
@@ -105,14 +115,17 @@ namespace Media
         bool m_Opened = false;
         bool m_Failed = false;
         bool m_Ended = false;
+        // A seek asked of this decoder waits for the demuxer's flush of its serial.
         bool m_SeekPending = false;
-        double m_SeekTarget = 0.0;
+        unsigned long long m_SeekSerial = 0;
+        unsigned long long m_FlushedSerial = 0;
         std::string m_Error;
         std::string m_Warning;
         MovieInfo m_Info;
         std::deque<DecodedFrame> m_Frames;
         std::deque<AudioChunk> m_Audio;
         size_t m_AudioFrames = 0;
+        long long m_AudioReadFrom = -1;  // the latest read's position: samples before it are not kept
 
         // Worker only.
         bool m_Draining = false;

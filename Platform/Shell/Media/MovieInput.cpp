@@ -1,6 +1,7 @@
 #include "Platform/Shell/Media/MovieInput.h"
 #include "Platform/Shell/Media/MovieCodecs.h"
 #include "Platform/Shell/Media/FrameConverter.h"
+#include "Platform/Shell/Media/MovieOpenLog.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -10,10 +11,11 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
+#include <sys/stat.h>
 
 namespace Platform
 {
@@ -29,13 +31,53 @@ namespace Media
         const char* const kNetworkProtocols = "http,https,tcp,tls";
         const char* const kMemoryProtocols = "none";
         const char* const kSystemCertificates = "/etc/ssl/certs/ca-certificates.crt";
+        // The HTTP layer follows this many redirects, and fails at the next.
+        const int kMaxRedirects = 8;
 
-        void QuietLibraryLog()
+        std::string Seconds(double seconds)
         {
-            static std::once_flag s_Once;
-            // The library's own lines would go to standard error: the media layer reports each
-            // failure itself, once, naming the movie.
-            std::call_once(s_Once, [] { av_log_set_level(AV_LOG_QUIET); });
+            char text[32];
+            std::snprintf(text, sizeof(text), "%g s", seconds);
+            return text;
+        }
+
+        // "12 bytes", "3.4 MB".
+        std::string Amount(long long bytes)
+        {
+            if (bytes < 10000)
+                return std::to_string(bytes) + " bytes";
+            const char* const units[] = { "KB", "MB", "GB", "TB" };
+            double value = bytes / 1000.0;
+            int unit = 0;
+            while (value >= 1000.0 && unit < 3)
+            {
+                value /= 1000.0;
+                ++unit;
+            }
+            char text[32];
+            std::snprintf(text, sizeof(text), "%.1f %s", value, units[unit]);
+            return text;
+        }
+
+        bool Contains(const std::string& text, const char* what)
+        {
+            return text.find(what) != std::string::npos;
+        }
+
+        // Why a network movie could not be fetched, from the library's result and what it said.
+        std::string FetchError(int result, const MovieOpenLog& log)
+        {
+            if (result == AVERROR(EIO) && log.Redirects() > kMaxRedirects)
+                return "its server redirects it in a loop (" + std::to_string(log.Redirects()) + " redirects, and no movie)";
+            const std::string& secure = log.SecureError();
+            if (!secure.empty() && (Contains(secure, "ertificate") || Contains(secure, "verify")))
+                return "the server's certificate is not trusted (" + secure + ")";
+            if (!secure.empty())
+                return "no secure connection could be made (" + secure + "): the server may not speak https at that address";
+            // The HTTP layer refuses, without a word, to follow a redirect out of http and https.
+            if (result == AVERROR(EINVAL) && log.Redirects() > 0)
+                return "its server redirects it to a place a network movie may not be read from (only http and https are)";
+            return "it could not be fetched as a movie (" + ErrorText(result) + ")";
         }
 
         int TrackID(const AVStream* stream)
@@ -62,6 +104,7 @@ namespace Media
         source->name = name.empty() ? path : name;
         // A plain path for the file protocol: no other protocol prefix can be read into it.
         source->location = "file:" + path;
+        source->path = path;
         return source;
     }
 
@@ -106,6 +149,11 @@ namespace Media
         if (self->m_Interrupted.load())
             return 1;
         const double now = MonotonicSeconds();
+        if (self->m_OpenDeadline > 0.0 && now > self->m_OpenDeadline)
+        {
+            self->m_OpenTimedOut = true;
+            return 1;
+        }
         const long long bytes = self->m_Format != nullptr && self->m_Format->pb != nullptr ? (long long)self->m_Format->pb->bytes_read : 0;
         if (bytes != self->m_LastBytes)
         {
@@ -166,9 +214,29 @@ namespace Media
 
     std::string MovieInput::StallError() const
     {
-        char text[64];
-        std::snprintf(text, sizeof(text), "no data came for %g s", m_Limits.stallSeconds);
-        return text;
+        return "no data came for " + Seconds(m_Limits.stallSeconds);
+    }
+
+    bool MovieInput::CheckFile(const MovieSource& source, std::string& error)
+    {
+        // Only a regular file is read: a folder has no movie, and a pipe or a device would block
+        // the open or never end.
+        struct stat status;
+        if (source.path.empty() || stat(source.path.c_str(), &status) != 0)
+        {
+            m_NotFound = source.path.empty() || errno == ENOENT || errno == ENOTDIR;
+            error = m_NotFound ? "there is no file at " + source.path : "it cannot be read (" + std::string(std::strerror(errno)) + ")";
+            return false;
+        }
+        if (S_ISREG(status.st_mode))
+            return true;
+        if (S_ISDIR(status.st_mode))
+            error = "it is a folder, not a movie file";
+        else if (S_ISFIFO(status.st_mode))
+            error = "it is a pipe, not a movie file";
+        else
+            error = "it is a device or a socket, not a movie file";
+        return false;
     }
 
     long long DecoderMaxPixels(const MovieLimits& limits)
@@ -193,14 +261,39 @@ namespace Media
 
     bool MovieInput::Open(const MovieSource& source, const MovieLimits& limits, std::string& error)
     {
-        QuietLibraryLog();
         Close();
         m_Limits = limits;
         m_Info = MovieInfo();
         m_Stalled = false;
+        m_NotFound = false;
+        m_OpenTimedOut = false;
         m_LastBytes = -1;
         m_LastProgress = MonotonicSeconds();
+        if (!source.bytes && !source.network && !CheckFile(source, error))
+            return false;
+        // Whatever the stream sends (a byte a second, an endless header), the open ends by then.
+        m_OpenDeadline = limits.openSeconds > 0.0 ? m_LastProgress + limits.openSeconds : 0.0;
+        MovieOpenLog log;
+        // A stream too slow to be probed in time is too slow to play.
+        if (!OpenStreams(source, log, error) || m_OpenTimedOut)
+        {
+            if (m_OpenTimedOut)
+                error = "it did not open within " + Seconds(limits.openSeconds) + " (" + Amount(BytesRead()) + " came)";
+            Close();
+            m_OpenDeadline = 0.0;
+            return false;
+        }
+        m_OpenDeadline = 0.0;
+        return true;
+    }
 
+    long long MovieInput::BytesRead() const
+    {
+        return m_LastBytes > 0 ? m_LastBytes : 0;
+    }
+
+    bool MovieInput::OpenStreams(const MovieSource& source, const MovieOpenLog& log, std::string& error)
+    {
         m_Format = avformat_alloc_context();
         if (m_Format == nullptr)
         {
@@ -209,8 +302,8 @@ namespace Media
         }
         m_Format->interrupt_callback.callback = &MovieInput::InterruptCallback;
         m_Format->interrupt_callback.opaque = this;
-        if (limits.probeBytes > 0)
-            m_Format->probesize = limits.probeBytes;
+        if (m_Limits.probeBytes > 0)
+            m_Format->probesize = m_Limits.probeBytes;
 
         AVDictionary* options = nullptr;
         av_dict_set(&options, "format_whitelist", kFormatWhitelist, 0);
@@ -219,7 +312,7 @@ namespace Media
         av_dict_set(&options, "protocol_whitelist", protocols, 0);
         if (source.network)
         {
-            const std::string stall = std::to_string((long long)(limits.stallSeconds * 1000000.0));
+            const std::string stall = std::to_string((long long)(m_Limits.stallSeconds * 1000000.0));
             av_dict_set(&options, "rw_timeout", stall.c_str(), 0);
             av_dict_set(&options, "timeout", stall.c_str(), 0);
             av_dict_set(&options, "reconnect", "0", 0);
@@ -256,7 +349,7 @@ namespace Media
             if (IsStall(result))
                 error = StallError();
             else if (source.network)
-                error = "it could not be fetched as a movie (" + ErrorText(result) + ")";
+                error = FetchError(result, log);
             else if (result == AVERROR_INVALIDDATA || result == AVERROR(EINVAL) || result == AVERROR_EOF)
                 error = "it is not a movie in a supported container (" + ErrorText(result) + ")";
             else
@@ -276,7 +369,7 @@ namespace Media
         // decoders run on this thread alone.
         const unsigned streamCount = m_Format->nb_streams;
         std::vector<AVDictionary*> streamOptions(streamCount, nullptr);
-        const std::string maxPixels = std::to_string(DecoderMaxPixels(limits));
+        const std::string maxPixels = std::to_string(DecoderMaxPixels(m_Limits));
         for (unsigned i = 0; i < streamCount; ++i)
         {
             av_dict_set(&streamOptions[i], "max_pixels", maxPixels.c_str(), 0);

@@ -12,11 +12,14 @@ struct AVIOContext;
 // Opening a movie's container: a local file, an http or https URL, or bytes in memory. Only the
 // movie's own bytes are read: the protocols, containers and codecs are whitelisted (no playlists,
 // concat lists or external references), every blocking read can be interrupted and a stream that
-// sends nothing for the stall limit gives up, and no frame beyond the size limit is allocated.
+// sends nothing for the stall limit gives up, an open that has not ended by the open limit gives
+// up whatever the stream sends, and no frame beyond the size limit is allocated.
 namespace Platform
 {
 namespace Media
 {
+    class MovieOpenLog;
+
     // The most pixels a movie's frame may have: the largest the devices decode, full HD either way
     // round. Each copy of a frame (the decoder's pictures, the converted frames queued, shown and
     // uploaded) is bounded by it, so no movie takes more than a few hundred MB.
@@ -27,6 +30,7 @@ namespace Media
         int maxDimension = 8192;      // of a frame's width and height
         long long maxPixels = kMovieMaxPixels;
         double stallSeconds = 10.0;   // a stream silent this long fails
+        double openSeconds = 12.0;    // the whole open (connection, header, streams) fails after this
         long long probeBytes = 0;     // bytes read to find the streams; 0 for FFmpeg's default
     };
 
@@ -36,6 +40,7 @@ namespace Media
     {
         std::string name;
         std::string location;
+        std::string path;  // of a local file
         bool network = false;
         std::shared_ptr<const std::vector<unsigned char>> bytes;
 
@@ -65,9 +70,11 @@ namespace Media
         MovieInput(const MovieInput&) = delete;
         MovieInput& operator=(const MovieInput&) = delete;
 
-        // Opens the container and finds its streams; false with the reason. Blocks; `Interrupt`
-        // from another thread ends it.
+        // Opens the container and finds its streams; false with the reason. Blocks, for the open
+        // limit at most; `Interrupt` from another thread ends it.
         bool Open(const MovieSource& source, const MovieLimits& limits, std::string& error);
+        // After a failed open: there was no file at the source's path.
+        bool NotFound() const { return m_NotFound; }
         const MovieInfo& GetInfo() const { return m_Info; }
         AVFormatContext* GetFormat() const { return m_Format; }
         const MovieLimits& GetLimits() const { return m_Limits; }
@@ -88,6 +95,9 @@ namespace Media
         static int ReadMemory(void* self, unsigned char* buffer, int size);
         static int64_t SeekMemory(void* self, int64_t offset, int whence);
         bool CheckSize(int width, int height, const char* when, std::string& error) const;
+        bool CheckFile(const MovieSource& source, std::string& error);
+        bool OpenStreams(const MovieSource& source, const MovieOpenLog& log, std::string& error);
+        long long BytesRead() const;
         void Close();
 
         AVFormatContext* m_Format = nullptr;
@@ -98,6 +108,10 @@ namespace Media
         MovieLimits m_Limits;
         std::atomic<bool> m_Interrupted { false };
         bool m_Stalled = false;
+        bool m_NotFound = false;
+        // While opening: the monotonic time the open gives up at (0: none), and whether it did.
+        double m_OpenDeadline = 0.0;
+        bool m_OpenTimedOut = false;
         long long m_LastBytes = -1;
         double m_LastProgress = 0.0;
     };

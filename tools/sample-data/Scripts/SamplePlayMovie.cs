@@ -3,9 +3,10 @@ using KestoEngine;
 
 // A start-up variant's script (the sample writer's -appvariant): in its third frame plays the
 // movie the command line names full screen ("-movie PATH", "-moviecontrol N", "-moviescaling N"),
-// over a dark green background, and logs the first frame the engine runs again. With
-// "-moviebeep play" or "-moviebeep oneshot" it starts a second of 1 kHz on a source of its own
-// (its clip, or a one-shot) in the same Update, right after it asks for the movie.
+// over a dark green background, and logs the first frame the engine runs again, each line with
+// the time since start-up. With "-moviebeep play" or "-moviebeep oneshot" it starts a second of
+// 1 kHz on a source of its own (its clip, or a one-shot) in the same Update, right after it asks
+// for the movie.
 public class SamplePlayMovie : MonoBehaviour
 {
     int frame;
@@ -49,7 +50,7 @@ public class SamplePlayMovie : MonoBehaviour
             string path = Argument("-movie", "intro.mp4");
             FullScreenMovieControlMode control = (FullScreenMovieControlMode)int.Parse(Argument("-moviecontrol", "3"));
             FullScreenMovieScalingMode scaling = (FullScreenMovieScalingMode)int.Parse(Argument("-moviescaling", "1"));
-            Debug.Log("movie: play " + path + " at frame=" + Time.frameCount);
+            Debug.Log("movie: play " + path + " at frame=" + Time.frameCount + " time=" + Time.realtimeSinceStartup.ToString("0.00"));
             Handheld.PlayFullScreenMovie(path, new Color(0.0f, 0.4f, 0.0f, 1.0f), control, scaling);
             string beep = Argument("-moviebeep", null);
             if (beep != null)
