@@ -1,6 +1,7 @@
 #include "Classes/MovieEndToEndTestSupport.h"
 #include "Classes/SamplePlayerTestSupport.h"
 #include "Platform/Net/LoopbackHTTPServer.h"
+#include "Platform/Shell/Media/MovieTestSupport.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
@@ -29,9 +30,8 @@ namespace
     {
         const std::string colours = "color=c=0xFF0000:s=1280x720:r=30:d=1[r];color=c=0x00FF00:s=1280x720:r=30:d=1[g];"
             "color=c=0x0000FF:s=1280x720:r=30:d=1[b];[r][g][b]concat=n=3:v=1:a=0,format=yuv420p[v]";
-        const std::string command = "ffmpeg -hide_banner -loglevel error -y -fflags +bitexact -filter_complex '" + colours +
-            "' -map '[v]' -c:v libx264 -preset veryfast -bf 2 -g 30 -flags:v +bitexact -map_metadata -1 '" + path + "' < /dev/null";
-        return system(command.c_str()) == 0;
+        return MovieTesting::RunFFmpeg("-fflags +bitexact -filter_complex '" + colours +
+            "' -map '[v]' -c:v libx264 -preset veryfast -bf 2 -g 30 -flags:v +bitexact -map_metadata -1", path);
     }
 
     // The movie's -movie argument: a plain name of the data's Raw/ folder, or a URL.
